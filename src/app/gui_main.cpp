@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "app/ui/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    corvane::TMain window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Conversions between the in-memory UTF-8 text and the encodings that files
+// and pages use. Invalid input bytes never throw: each one becomes U+FFFD.
+namespace corvane {
+
+// What to write for a character that code page 932 cannot hold.
+enum class Unmappable {
+    Question,      // "?" (data, configuration and plain-text files)
+    NumericRef,    // "&#NNNN;" (HTML files)
+};
+
+std::string utf8ToCp932(std::string_view utf8, Unmappable mode = Unmappable::Question);
+std::string cp932ToUtf8(std::string_view cp932);
+
+// Any iconv encoding name ("CP932", "EUC-JP", "ISO-2022-JP", "UTF-16LE",
+// "UTF-16BE", "UTF-8") to UTF-8.
+std::string toUtf8(std::string_view bytes, const char* fromEncoding);
+// UTF-8 to any iconv encoding; unmappable characters as `mode` says.
+std::string fromUtf8(std::string_view utf8, const char* toEncoding,
+                     Unmappable mode = Unmappable::Question);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line files in code page 932 with CR LF line ends.
+namespace corvane {
+
+class Cp932LineWriter {
+public:
+    // Truncates the file unless `append`; throws corvane::Error when it
+    // cannot be opened.
+    explicit Cp932LineWriter(const std::filesystem::path& path, bool append = false);
+    ~Cp932LineWriter();
+    Cp932LineWriter(const Cp932LineWriter&) = delete;
+    Cp932LineWriter& operator=(const Cp932LineWriter&) = delete;
+
+    // Writes one UTF-8 line with CR LF; flushes it to the system when
+    // `flush` is set so that a reader sees every finished record.
+    void writeLine(std::string_view utf8, bool flush = false);
+    void flush();
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+};
+
+// Splits code-page-932 bytes into UTF-8 lines at CR LF or a lone LF. A last
+// line without an end still counts; a final line end adds no empty line.
+std::vector<std::string> splitCp932Lines(std::string_view bytes);
+
+// Reads a whole file as above; throws corvane::Error when it cannot be read.
+std::vector<std::string> readCp932Lines(const std::filesystem::path& path);
+
+// Writes the lines as code page 932, each ended by CR LF; throws on failure.
+void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+}  // namespace corvane
