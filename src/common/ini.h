@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,20 @@
 // as they are. A missing file, section or key yields the default. Writes
 // throw corvane::Error when the file cannot be written.
 namespace corvane {
+
+struct IniUpdate {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The integer of a stored value, as reads take it; nullopt when not a number.
+std::optional<long long> parseIniInteger(std::string_view text);
+
+struct IniSection {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
 
 class IniFile {
 public:
@@ -27,6 +42,8 @@ public:
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInt(std::string_view section, std::string_view key, long long value);
     void writeBool(std::string_view section, std::string_view key, bool value);
+    // Several keys in one open and close of the file.
+    void write(const std::vector<IniUpdate>& updates);
 
     bool sectionExists(std::string_view section) const;
     bool keyExists(std::string_view section, std::string_view key) const;
@@ -35,6 +52,9 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
     // Key and value pairs of a section in file order.
     std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
+
+    // The whole file in one read.
+    std::vector<IniSection> readAll() const;
 
     void eraseSection(std::string_view section);
     void deleteKey(std::string_view section, std::string_view key);
