@@ -11,6 +11,10 @@ namespace corvane {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
+// Before day 0 the fraction still runs forward from midnight: -1.25 is
+// 1899-12-29 06:00. fromDayCount keeps whole milliseconds and holds days
+// to 1678-01-01 .. 2262-01-01, inside the reach of a time point; NaN reads
+// as day 0.
 double toDayCount(TimePoint t);
 TimePoint fromDayCount(double days);
 
@@ -23,6 +27,7 @@ std::string formatDateTime(TimePoint t);
 std::string formatDate(TimePoint t);
 
 // DOS date-time: date in the high 16 bits, time (2-second steps) in the low.
+// A time outside the years 1980 to 2107 gives 0.
 std::uint32_t toDosDateTime(TimePoint t);
 TimePoint fromDosDateTime(std::uint32_t dos);
 
