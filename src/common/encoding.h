@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,16 @@ std::string toUtf8(std::string_view bytes, const char* fromEncoding);
 std::string fromUtf8(std::string_view utf8, const char* toEncoding,
                      Unmappable mode = Unmappable::Question);
 
-// True when the bytes are well-formed UTF-8.
+// Like toUtf8, but nullopt as soon as one byte is not valid in the encoding;
+// detection uses it to check a guess.
+std::optional<std::string> toUtf8Exact(std::string_view bytes, const char* fromEncoding);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or code points above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+
+// The bytes with every byte that is not part of well-formed UTF-8 replaced
+// by U+FFFD.
+std::string sanitizeUtf8(std::string_view bytes);
 
 }  // namespace corvane

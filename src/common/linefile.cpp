@@ -1,1 +1,86 @@
 #include "common/linefile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/error.h"
+
+namespace corvane {
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+}  // namespace
+
+Cp932LineWriter::Cp932LineWriter(const std::filesystem::path& path, bool append, Unmappable mode)
+    : path_(path), mode_(mode) {
+    file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (!file_) throw Error("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+}
+
+Cp932LineWriter::~Cp932LineWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void Cp932LineWriter::writeLine(std::string_view utf8, bool flushNow) {
+    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    std::string bytes = utf8ToCp932(utf8, mode_);
+    bytes += "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+    if (flushNow) flush();
+}
+
+void Cp932LineWriter::flush() {
+    if (file_ && std::fflush(file_) != 0)
+        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+}
+
+void Cp932LineWriter::close() {
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0)
+        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+}
+
+std::vector<std::string> splitCp932Lines(std::string_view bytes) {
+    // No code-page-932 trail byte is CR or LF, so converting the whole text
+    // at once cannot move a line end.
+    std::string text = cp932ToUtf8(bytes);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        size_t end = lf == std::string::npos ? text.size() : lf;
+        size_t stop = end;
+        if (lf != std::string::npos && stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> readCp932Lines(const std::filesystem::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    int err = errno;
+    std::fclose(f);
+    if (failed) throw Error("ファイルを読み込めません: " + path.string() + " (" + std::strerror(err) + ")");
+    return splitCp932Lines(bytes);
+}
+
+void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                     Unmappable mode) {
+    Cp932LineWriter writer(path, false, mode);
+    for (const auto& line : lines) writer.writeLine(line);
+    writer.close();
+}
+
+}  // namespace corvane

@@ -5,28 +5,36 @@
 #include <string_view>
 #include <vector>
 
+#include "common/encoding.h"
+
 // Line files in code page 932 with CR LF line ends.
 namespace corvane {
 
 class Cp932LineWriter {
 public:
     // Truncates the file unless `append`; throws corvane::Error when it
-    // cannot be opened.
-    explicit Cp932LineWriter(const std::filesystem::path& path, bool append = false);
+    // cannot be opened. `mode` says how to write characters that code page
+    // 932 cannot hold (numeric references for HTML).
+    explicit Cp932LineWriter(const std::filesystem::path& path, bool append = false,
+                             Unmappable mode = Unmappable::Question);
     ~Cp932LineWriter();
     Cp932LineWriter(const Cp932LineWriter&) = delete;
     Cp932LineWriter& operator=(const Cp932LineWriter&) = delete;
 
     // Writes one UTF-8 line with CR LF; flushes it to the system when
-    // `flush` is set so that a reader sees every finished record.
+    // `flush` is set so that a reader sees every finished record. Throws
+    // corvane::Error when the writer is closed or the write fails.
     void writeLine(std::string_view utf8, bool flush = false);
     void flush();
+    // Throws corvane::Error when buffered lines cannot be written; the
+    // destructor closes silently.
     void close();
     bool isOpen() const { return file_ != nullptr; }
 
 private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    Unmappable mode_;
 };
 
 // Splits code-page-932 bytes into UTF-8 lines at CR LF or a lone LF. A last
@@ -37,6 +45,7 @@ std::vector<std::string> splitCp932Lines(std::string_view bytes);
 std::vector<std::string> readCp932Lines(const std::filesystem::path& path);
 
 // Writes the lines as code page 932, each ended by CR LF; throws on failure.
-void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                     Unmappable mode = Unmappable::Question);
 
 }  // namespace corvane
