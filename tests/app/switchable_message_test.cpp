@@ -48,7 +48,9 @@ TEST(SwitchableMessage, TickingTheBoxSwitchesItsOptionOff) {
         s.warnBeforeFolderDownload = false;
         s.startAfterEnter = false;
         TickingPrompter prompter(ini, c.section, c.tick);
-        EXPECT_EQ(askSwitchable(ini, s, c.which, PromptRequest{"?"}, prompter), PromptAnswer::Yes);
+        PromptRequest request;
+        request.text = "?";
+        EXPECT_EQ(askSwitchable(ini, s, c.which, request, prompter), PromptAnswer::Yes);
         EXPECT_EQ(prompter.enoughWhileShown, "0") << c.option;
         EXPECT_EQ(ini.readBool("options", c.option, true), !c.tick) << c.option;
         Settings back = loadSettings(ini);
