@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/password_cipher.h"
+#include "common/ascii.h"
 #include "common/error.h"
 
 namespace corvane {
@@ -13,17 +14,6 @@ SettingKey S(const char* sec, const char* key, std::string Settings::*f) {
 }
 SettingKey P(const char* sec, const char* key, std::string Settings::*f) {
     return {sec, key, SettingKey::Password, nullptr, nullptr, f};
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 std::string storedText(const Settings& s, const SettingKey& k) {

@@ -6,6 +6,7 @@
 #include "app/password_cipher.h"
 #include "app/settings.h"
 #include "cli/cli.h"
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/ini.h"
 #include "common/program_folder.h"
@@ -17,14 +18,6 @@ constexpr const char* kUsage =
     "usage: corvane-cli config list [SECTION]\n"
     "       corvane-cli config get SECTION KEY\n"
     "       corvane-cli config set SECTION KEY VALUE\n";
-
-bool equalsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Values that the file keeps enciphered; they are set in clear and shown
 // only as stored.
