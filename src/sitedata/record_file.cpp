@@ -1,0 +1,88 @@
+#include "sitedata/record_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/encoding.h"
+#include "common/error.h"
+#include "common/linefile.h"
+
+namespace corvane {
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+}  // namespace
+
+RecordWriter::RecordWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
+    file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
+    if (!file_) throw Error("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+}
+
+RecordWriter::~RecordWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void RecordWriter::add(std::string_view line) {
+    const size_t start = record_.size();
+    record_ += line;
+    for (size_t i = start; i < record_.size(); ++i)
+        if (record_[i] == '\r' || record_[i] == '\n') record_[i] = ' ';
+    record_ += "\r\n";
+}
+
+void RecordWriter::write(std::initializer_list<std::string_view> lines) {
+    record_.clear();
+    for (auto line : lines) add(line);
+    commit();
+}
+
+void RecordWriter::write(const std::vector<std::string>& lines) {
+    record_.clear();
+    for (const auto& line : lines) add(line);
+    commit();
+}
+
+void RecordWriter::commit() {
+    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    // One conversion per record: ASCII records skip the converter entirely.
+    const std::string bytes = utf8ToCp932(record_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
+        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+}
+
+void RecordWriter::close() {
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0)
+        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+}
+
+std::vector<std::string> splitWholeLines(std::string_view cp932Bytes) {
+    const auto lastLf = cp932Bytes.rfind('\n');
+    if (lastLf == std::string_view::npos) return {};
+    return splitCp932Lines(cp932Bytes.substr(0, lastLf + 1));
+}
+
+std::vector<std::string> readWholeLines(const std::filesystem::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) throw Error("ファイルを読み込めません: " + path.string() + " (" + std::strerror(err) + ")");
+    return splitWholeLines(bytes);
+}
+
+std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord) {
+    auto lines = readWholeLines(path);
+    lines.resize(lines.size() - lines.size() % linesPerRecord);
+    return lines;
+}
+
+}  // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Data files made of fixed-size records of CR LF lines in code page 932.
+namespace corvane {
+
+// Keeps one data file open for a run and appends whole records: each record
+// goes to the system in one write followed by a flush, so a run killed at
+// any moment leaves the file complete up to its last whole record.
+class RecordWriter {
+public:
+    enum class Mode { Create, Append };
+    // Throws corvane::Error when the file cannot be opened.
+    RecordWriter(const std::filesystem::path& path, Mode mode);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // UTF-8 lines; a CR or LF inside a line is written as a blank. Throws
+    // corvane::Error when the write fails.
+    void write(std::initializer_list<std::string_view> lines);
+    void write(const std::vector<std::string>& lines);
+    void writeLine(std::string_view line) { write({line}); }
+    // Throws when the last data cannot be written; the destructor closes quietly.
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void add(std::string_view line);
+    void commit();
+
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    std::string record_;
+};
+
+// The whole lines of a file (those ended by a line feed) as UTF-8; an
+// unfinished last line, the trace of a write cut short, is left out.
+// Throws corvane::Error when the file cannot be read.
+std::vector<std::string> readWholeLines(const std::filesystem::path& path);
+std::vector<std::string> splitWholeLines(std::string_view cp932Bytes);
+
+// The lines of the whole records of a file: a trailing part record is cut.
+std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord);
+
+}  // namespace corvane
