@@ -1,0 +1,96 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/http_client.h"
+
+// Talking to web servers for the crawler, the refresh and checking threads
+// and the probe of the start address.
+namespace corvane {
+
+struct SiteValues;
+
+inline constexpr const char* kNoResponse = "(No Response)";
+inline constexpr const char* kNotRedirect = "Not Redirect";
+inline constexpr const char* kNoHtmlFileType = "NO HTML FileType: ";
+inline constexpr const char* kUnknownValue = "??";
+
+// What a fetch needs of the settings and the run. Passwords are in clear
+// here and must never be printed.
+struct FetchSettings {
+    std::string userAgent = kDefaultUserAgent;
+    std::string proxyServer;  // empty: the system proxy
+    std::string proxyBypass;  // shown in the settings only; a named proxy has no bypass list
+    std::string proxyUserName;
+    std::string proxyPassword;
+    bool offline = false;
+    std::string startAddress;
+    // Basic authentication and form data belong to the start address.
+    std::string authUserName;
+    std::string authPassword;
+    std::string postData;
+    std::chrono::milliseconds receiveTimeout{30000};
+};
+
+FetchSettings makeFetchSettings(const Settings& settings, const SiteValues& startSite,
+                                const std::string& startAddress, bool offline);
+
+HttpClientOptions fetchClientOptions(const FetchSettings& settings);
+std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings);
+
+// The header lines of a request: the referrer when there is one. Absent
+// when the referrer holds a line break, and then nothing may be sent.
+std::optional<std::vector<HttpHeaderLine>> requestHeaders(const std::string& referrer);
+
+// Same scheme, host and port (default ports filled in, case ignored).
+bool sameOrigin(const std::string& a, const std::string& b);
+
+struct FetchResult {
+    std::unique_ptr<HttpResponse> response;  // set on success: headers and body are read from it
+    std::string status;                      // the status code text; empty when none came
+    std::string message;                     // on failure: the error list's text
+    bool ok() const { return response != nullptr; }
+};
+
+// A page is sent as a POST when it is the start address and form data is
+// set for it; else, like every resource, as a GET.
+FetchResult requestPage(HttpClient& client, const FetchSettings& settings, const std::string& address,
+                        const std::string& referrer);
+FetchResult requestResource(HttpClient& client, const FetchSettings& settings, const std::string& address,
+                            const std::string& referrer);
+
+struct ResponseInfo {
+    std::string size;         // decimal, or "??"
+    std::string date;         // "*" and a day count, "0", or "??"
+    std::string contentType;  // or "??"
+    std::string finalAddress;
+};
+ResponseInfo readResponseInfo(const HttpResponse& response, const std::string& address);
+
+enum class BodyEnd { Complete, Failed, Stopped };
+// Called after each block with the bytes read so far.
+using BodyProgress = std::function<void(std::uint64_t bytesRead)>;
+
+// Blocks of kHttpReadBlock bytes appended to text; after each the progress
+// is shown, then the stop flag is checked.
+BodyEnd readBody(HttpResponse& response, std::string& text, const BodyProgress& progress = {},
+                 const std::atomic<bool>* stop = nullptr);
+// The same into a file; an unwritable file counts as a failure.
+BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file, const BodyProgress& progress = {},
+                       const std::atomic<bool>* stop = nullptr);
+
+// The final address when the start address redirects elsewhere,
+// "NO HTML FileType: " and the type for a start that is no page, else
+// "Not Redirect"; empty when nothing answered.
+std::string probeStartAddress(const FetchSettings& settings, const std::string& address,
+                              const std::string& previousStartAddress);
+
+}  // namespace corvane
