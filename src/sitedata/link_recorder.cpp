@@ -1,0 +1,68 @@
+#include "sitedata/link_recorder.h"
+
+namespace corvane {
+
+void LinkRecorder::beginPage(std::string_view pageAddress) {
+    seen_.clear();
+    seen_.emplace(pageAddress);
+}
+
+std::size_t LinkRecorder::sourceNumber(std::string_view address) {
+    bool added = false;
+    const std::size_t n = model_.linkSources.findOrAppend(std::string(address), &added);
+    if (added) files_.addLinkSource(address);
+    return n;
+}
+
+std::size_t LinkRecorder::targetNumber(std::string_view address, std::string_view referrer) {
+    bool added = false;
+    const std::size_t n = model_.linkTargetNumber(address, referrer, &added);
+    if (added) files_.addLinkTarget(address);
+    return n;
+}
+
+void LinkRecorder::addPair(const LinkPairLine& line) {
+    std::string text = line.format();
+    files_.addLinkPair(text);
+    model_.linkPairs.append(std::move(text));
+}
+
+void LinkRecorder::addMap(const LinkMapLine& line) {
+    std::string text = line.format();
+    files_.addLinkMap(text);
+    model_.linkMap.insert(std::move(text));
+}
+
+bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_view target,
+                              std::string_view fragment) {
+    const std::size_t source = sourceNumber(page);
+    const std::size_t number = targetNumber(target, page);
+    addPair({source, kind, number, std::string(fragment)});
+    if (!seen_.emplace(target).second) return false;
+    addMap({number, source, false});
+    return true;
+}
+
+bool LinkRecorder::recordRedirect(std::string_view source, std::string_view target) {
+    const std::size_t to = targetNumber(target, source);
+    const std::size_t from = sourceNumber(source);
+    addPair({from, LinkKind::Navigation, to, {}});
+    addMap({to, from, true});
+    return seen_.emplace(target).second;
+}
+
+void LinkRecorder::recordStyleReference(std::string_view sheet, std::string_view target,
+                                        std::string_view fragment) {
+    const std::size_t number = targetNumber(target, sheet);
+    const std::size_t source = sourceNumber(sheet);
+    addPair({source, LinkKind::Embedded, number, std::string(fragment)});
+    addMap({number, source, false});
+}
+
+void LinkRecorder::recordMail(std::string_view page, std::string_view value) {
+    const MailLink link{sourceNumber(page), std::string(value)};
+    files_.addMailLink(link);
+    model_.mailLinks.push_back(link.text());
+}
+
+}  // namespace corvane

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sitedata/folder_order.h"
+#include "sitedata/indexed_list.h"
+#include "sitedata/site_records.h"
+#include "sitedata/sorted_set.h"
+
+// The in-memory site model: the five record lists, the folders, the index
+// lists and the identity of the loaded data. Plain data, one per window.
+namespace corvane {
+
+struct DataIdentity {
+    std::string currentDataName;
+    std::string currentDataUrl;
+    std::string currentDataFolder;  // ends in a separator
+    std::string startAddress;
+    std::string startFolder;
+    long long checked = 0;
+    long long unchecked = 0;
+    long long requests = 0;
+    long long totalSize = 0;
+    long long unmeasured = 0;
+    long long uncheckedOuterLinks = -1;  // -1: no check has run
+    bool temporary = false;              // the last run's data, not saved data
+
+    bool operator==(const DataIdentity&) const = default;
+};
+
+class SiteModel {
+public:
+    // Pages and resources with their address lists, kept parallel.
+    const std::vector<TWebL>& pages() const { return pages_; }
+    const std::vector<TBinL>& resources() const { return resources_; }
+    const IndexedStringList& pageUrls() const { return pageUrls_; }
+    const IndexedStringList& resourceUrls() const { return resourceUrls_; }
+    std::size_t addPage(TWebL page);
+    std::size_t addResource(TBinL resource);
+    void removePage(std::size_t i);
+    void removeResource(std::size_t i);
+    std::optional<std::size_t> pageIndexOf(std::string_view address) const { return pageUrls_.indexOf(address); }
+    std::optional<std::size_t> resourceIndexOf(std::string_view address) const {
+        return resourceUrls_.indexOf(address);
+    }
+    // Field n of a row, as the views address them; nullptr when the row or
+    // the field does not exist.
+    const std::string* pageField(std::size_t i, int n) const;
+    const std::string* resourceField(std::size_t i, int n) const;
+    // Writing field 3, the address, moves the row's entry in the address
+    // list with it. False when the row or the field does not exist.
+    bool setPageField(std::size_t i, int n, std::string value);
+    bool setResourceField(std::size_t i, int n, std::string value);
+    // -1 when there is no such row.
+    int pageIcon(std::size_t i) const { return i < pages_.size() ? pages_[i].icon : -1; }
+    int resourceIcon(std::size_t i) const { return i < resources_.size() ? resources_[i].icon : -1; }
+
+    // Redirects with their target list, kept parallel.
+    const std::vector<TRedir>& redirects() const { return redirects_; }
+    const std::vector<std::string>& redirectTargets() const { return redirectTargets_; }
+    void addRedirect(TRedir redirect);
+    void setRedirectOutside(std::size_t i, bool outside) { redirects_.at(i).outside = outside ? 1 : 0; }
+
+    std::vector<TGaibu> outerLinks;
+    std::vector<TErrorLog> errors;
+    std::vector<TTreeData> folders;  // the tree's nodes in pre-order
+
+    // Folder index lists: entry i of each belongs to folder index i.
+    IndexedStringList folderPaths;         // FolderPathList
+    std::vector<std::string> folderInfos;  // FolderInfoList
+    std::optional<std::size_t> folderIndexOf(std::string_view folderAddress) const {
+        return folderPaths.indexOf(folderAddress);
+    }
+
+    SortedStringSet fileFolders{folderLess};  // FileFolderList
+    IndexedStringList queue;                  // QueueList
+    IndexedStringList checked;                // CheckedList
+    IndexedStringList iconNames;              // IconNameList
+    IndexedStringList linkTargets;            // LinkTargetList: position = target number
+    std::vector<std::string> linkReferrers;   // LinkReferrerList, parallel to linkTargets
+    IndexedStringList linkSources;            // LinkSourceList: position = source number
+    IndexedStringList linkPairs;              // LinkPairList
+    bool inlineLinkForm = false;              // lines of linkPairs use the "===" form
+    SortedStringSet linkMap;                  // LinkMapList
+    std::string linkMapText;                  // LinkMapText
+    std::vector<std::string> mailLinks;       // MailLinkList, decoded
+    std::string searchDataText;               // SearchDataText
+
+    // The link-target number of an address, appending it with its referrer
+    // when new; the two lists stay parallel.
+    std::size_t linkTargetNumber(std::string_view address, std::string_view referrer,
+                                 bool* added = nullptr);
+
+    DataIdentity identity;
+
+    // Empties everything, as before a load.
+    void clear();
+
+private:
+    std::vector<TWebL> pages_;
+    std::vector<TBinL> resources_;
+    IndexedStringList pageUrls_;
+    IndexedStringList resourceUrls_;
+    std::vector<TRedir> redirects_;
+    std::vector<std::string> redirectTargets_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The records behind the rows of the five lists and the folder tree.
+// Text fields are addressed by number, as the views name their columns.
+namespace corvane {
+
+// A site page.
+struct TWebL {
+    std::string title;
+    std::string row;          // row number when it was crawled
+    std::string address;      // a default document ends in "[default]"
+    std::string date;         // display text, "??" when the server gave none
+    std::string size;         // "??", "0" or empty when not measured
+    std::string type;         // content type, maybe "#%" and more
+    std::string dateValue;    // day count as decimal text, empty without a date
+    std::string referrer;
+    std::string description;  // "dscr: - " when not examined
+    std::string keywords;     // " - " when not examined
+    std::string heading;      // " - " when not examined
+    std::int32_t icon = 0;
+
+    static constexpr int kFields = 11;
+    // Field 1 to 11; nullptr for any other number.
+    const std::string* field(int n) const;
+    std::string* field(int n);
+    bool operator==(const TWebL&) const = default;
+};
+
+// A site resource.
+struct TBinL {
+    std::string name;
+    std::string row;
+    std::string address;
+    std::string date;
+    std::string size;
+    std::string type;
+    std::string dateValue;
+    std::string referrer;
+    std::int32_t icon = 0;
+
+    static constexpr int kFields = 8;
+    const std::string* field(int n) const;
+    std::string* field(int n);
+    bool operator==(const TBinL&) const = default;
+};
+
+// An external link; the link checker rewrites its results.
+struct TGaibu {
+    std::string address;
+    std::string status;
+    std::string date;
+    std::string detail;
+    std::string dateValue;
+    std::string further;
+    std::int32_t icon = 11;
+
+    static constexpr int kFields = 6;
+    const std::string* field(int n) const;
+    std::string* field(int n);
+    bool operator==(const TGaibu&) const = default;
+};
+
+// An error.
+struct TErrorLog {
+    std::string address;
+    std::string message;
+    std::string extra;  // what followed "$#$": the referrer
+
+    static constexpr int kFields = 3;
+    const std::string* field(int n) const;
+    std::string* field(int n);
+    bool operator==(const TErrorLog&) const = default;
+};
+
+// A redirect.
+struct TRedir {
+    std::string source;
+    std::string target;
+    std::uint8_t outside = 0;  // 1 when the target leaves the site
+
+    static constexpr int kFields = 2;
+    const std::string* field(int n) const;
+    std::string* field(int n);
+    bool operator==(const TRedir&) const = default;
+};
+
+// A folder of the folder tree.
+struct TTreeData {
+    std::string name;
+    std::string address;
+    std::int32_t icon = 0;
+    std::int32_t index = 0;  // position in the folder list
+    bool operator==(const TTreeData&) const = default;
+};
+
+}  // namespace corvane

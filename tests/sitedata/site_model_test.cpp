@@ -1,0 +1,105 @@
+#include "sitedata/site_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+TWebL page(std::string address) {
+    TWebL p;
+    p.address = std::move(address);
+    return p;
+}
+
+TBinL resource(std::string address) {
+    TBinL r;
+    r.address = std::move(address);
+    return r;
+}
+
+TEST(SiteRecords, FieldNumbersFollowTheColumns) {
+    TWebL p{"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2", "45293.1", "http://r/",
+            "説明", "キー", "見出し", 13};
+    const char* want[] = {"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2",
+                          "45293.1", "http://r/", "説明", "キー", "見出し"};
+    for (int n = 1; n <= TWebL::kFields; ++n) EXPECT_EQ(*p.field(n), want[n - 1]) << n;
+    EXPECT_EQ(p.field(0), nullptr);
+    EXPECT_EQ(p.field(12), nullptr);
+
+    TBinL b{"a.png", "1", "http://a/a.png", "??", "??", "image/png", "", "http://a/", 14};
+    EXPECT_EQ(*b.field(1), "a.png");
+    EXPECT_EQ(*b.field(8), "http://a/");
+    EXPECT_EQ(b.field(9), nullptr);
+
+    TGaibu g{"http://x/", "200", "d", "detail", "45000", "more", 3};
+    EXPECT_EQ(*g.field(5), "45000");
+    EXPECT_EQ(*g.field(6), "more");
+    TErrorLog e{"http://a/x", "HTTP/1.1 404 Not Found", "http://a/"};
+    EXPECT_EQ(*e.field(3), "http://a/");
+    TRedir r{"http://a/", "http://b/", 1};
+    EXPECT_EQ(*r.field(2), "http://b/");
+    EXPECT_EQ(r.field(3), nullptr);
+}
+
+TEST(SiteModel, PagesAndTheirAddressListStayParallel) {
+    SiteModel m;
+    for (const char* a : {"http://a/", "http://a/x.html", "http://a/y.html"}) m.addPage(page(a));
+    EXPECT_EQ(m.pageIndexOf("http://a/y.html"), 2u);
+    m.removePage(0);  // a stop during link preparation takes the row out
+    EXPECT_EQ(m.pageIndexOf("http://a/"), std::nullopt);
+    EXPECT_EQ(m.pageIndexOf("http://a/y.html"), 1u);
+    EXPECT_TRUE(m.setPageField(1, 3, "http://a/z.html"));
+    EXPECT_EQ(m.pageIndexOf("http://a/z.html"), 1u);
+    EXPECT_EQ(m.pageIndexOf("http://a/y.html"), std::nullopt);
+    EXPECT_EQ(*m.pageField(1, 3), "http://a/z.html");
+    EXPECT_FALSE(m.setPageField(5, 1, "x"));
+    EXPECT_FALSE(m.setPageField(0, 12, "x"));
+    EXPECT_EQ(m.pageField(2, 1), nullptr);
+    EXPECT_EQ(m.pageIcon(0), 0);
+    EXPECT_EQ(m.pageIcon(2), -1);
+
+    m.addResource(resource("http://a/i.png"));
+    m.addResource(resource("http://a/j.png"));
+    EXPECT_EQ(m.resourceIndexOf("http://a/j.png"), 1u);
+    m.removeResource(0);
+    EXPECT_EQ(m.resourceIndexOf("http://a/j.png"), 0u);
+    EXPECT_EQ(m.resourceIcon(1), -1);
+}
+
+TEST(SiteModel, LinkTargetsAndTheirReferrersStayParallel) {
+    SiteModel m;
+    bool added = false;
+    EXPECT_EQ(m.linkTargetNumber("http://a/t", "http://a/", &added), 0u);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(m.linkTargetNumber("http://a/u", "http://a/p", &added), 1u);
+    EXPECT_EQ(m.linkTargetNumber("http://a/t", "http://a/q", &added), 0u);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(m.linkReferrers, (std::vector<std::string>{"http://a/", "http://a/p"}));
+}
+
+TEST(SiteModel, RedirectsKeepTheirTargetListAndClearEmptiesEverything) {
+    SiteModel m;
+    m.addRedirect({"http://a/old", "http://a/new/", 0});
+    m.setRedirectOutside(0, true);
+    EXPECT_EQ(m.redirects()[0].outside, 1);
+    EXPECT_EQ(m.redirectTargets(), std::vector<std::string>{"http://a/new/"});
+    m.addPage(page("http://a/"));
+    m.fileFolders.insert("http://a");
+    m.queue.append("http://a/q");
+    m.identity.currentDataName = "保存データ";
+    m.identity.uncheckedOuterLinks = 4;
+    m.clear();
+    EXPECT_TRUE(m.pages().empty());
+    EXPECT_TRUE(m.pageUrls().empty());
+    EXPECT_TRUE(m.redirectTargets().empty());
+    EXPECT_TRUE(m.fileFolders.empty());
+    EXPECT_TRUE(m.queue.empty());
+    EXPECT_EQ(m.identity, DataIdentity{});
+    EXPECT_EQ(m.identity.uncheckedOuterLinks, -1);
+}
+
+}  // namespace
+}  // namespace corvane
