@@ -81,6 +81,7 @@ void scanAttribute(TextIndex& ix, std::string_view nameIn, bool neglectOnEvents,
     const bool isHref = name == "href";
     const auto& lts = ix.positions("<");
     const auto& gts = ix.positions(">");
+    const auto& quotes = ix.positions("\"");
 
     size_t from = 0;
     for (size_t i : ix.positions(name)) {
@@ -100,7 +101,7 @@ void scanAttribute(TextIndex& ix, std::string_view nameIn, bool neglectOnEvents,
         size_t tagEnd = firstFrom(gts, after);
         size_t nextLt = firstFrom(lts, after);
         if (tagEnd == kNoPos || (nextLt != kNoPos && nextLt < tagEnd)) continue;
-        if (neglectOnEvents && ix.countBetween("\"", lt, i) % 2 != 0) continue;
+        if (neglectOnEvents && countBetween(quotes, lt, i) % 2 != 0) continue;
 
         bool strip = false;
         size_t eq = after;

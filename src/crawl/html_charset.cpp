@@ -41,14 +41,14 @@ std::string_view quotedValue(std::string_view afterEquals, char quote) {
 }  // namespace
 
 int metaCharsetCode(std::string_view rawBody) {
-    std::string lower = asciiLowerCopy(rawBody);
-    std::string_view hay = lower;
-    for (size_t p = hay.find("<meta "); p != kNoPos; p = hay.find("<meta ", p + 1)) {
+    std::string_view hay = rawBody;
+    for (size_t p = findNoCase(hay, "<meta "); p != kNoPos; p = findNoCase(hay, "<meta ", p + 1)) {
         // Bounding the ">" search by the next "<" keeps the whole loop linear.
         size_t nextLt = hay.find('<', p + 1);
         size_t gt = hay.substr(0, nextLt == kNoPos ? hay.size() : nextLt).find('>', p);
         if (gt == kNoPos) continue;
-        std::string_view element = hay.substr(p, gt - p);
+        std::string lowerElement = asciiLowerCopy(hay.substr(p, gt - p));
+        std::string_view element = lowerElement;
         if (!element.empty() && element.back() == '/') element.remove_suffix(1);
         size_t word = element.find("charset");
         if (word == kNoPos) continue;

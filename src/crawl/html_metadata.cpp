@@ -41,16 +41,15 @@ std::string_view metaValue(std::string_view element, std::string_view lowerEleme
 }
 
 std::string namedMetaContent(std::string_view body, std::string_view name, bool skipOgForm) {
-    std::string lower = asciiLowerCopy(body);
-    std::string_view hay = lower;
-    for (size_t p = hay.find("<meta "); p != kNoPos; p = hay.find("<meta ", p + 1)) {
-        size_t nextLt = hay.find('<', p + 1);
-        size_t gt = hay.substr(0, nextLt == kNoPos ? hay.size() : nextLt).find('>', p);
+    for (size_t p = findNoCase(body, "<meta "); p != kNoPos; p = findNoCase(body, "<meta ", p + 1)) {
+        // Bounding the ">" search by the next "<" keeps the whole loop linear.
+        size_t nextLt = body.find('<', p + 1);
+        size_t gt = body.substr(0, nextLt == kNoPos ? body.size() : nextLt).find('>', p);
         if (gt == kNoPos) continue;
-        std::string_view lowerElement = hay.substr(p, gt - p);
+        std::string lowerElement = asciiLowerCopy(body.substr(p, gt - p));
         size_t word = lowerElement.find(name);
         if (word == kNoPos) continue;
-        if (skipOgForm && lowerElement.substr(0, word).find("og:") != kNoPos) continue;
+        if (skipOgForm && lowerElement.find("og:") < word) continue;
         std::string_view value = metaValue(body.substr(p, gt - p), lowerElement, "content");
         if (!value.empty()) return std::string(value);
     }
@@ -60,10 +59,9 @@ std::string namedMetaContent(std::string_view body, std::string_view name, bool 
 }  // namespace
 
 std::string pageTitle(std::string_view body) {
-    std::string lower = asciiLowerCopy(body);
-    size_t open = lower.find("<title");
+    size_t open = findNoCase(body, "<title");
     if (open == kNoPos) return {};
-    size_t close = lower.find("</title>", open + 6);
+    size_t close = findNoCase(body, "</title>", open + 6);
     if (close == kNoPos) return {};
     std::string_view inner = body.substr(open + 6, close - open - 6);
     size_t gt = inner.find('>');
@@ -77,19 +75,18 @@ std::string metaDescription(std::string_view body) { return namedMetaContent(bod
 std::string metaKeywords(std::string_view body) { return namedMetaContent(body, "keywords", false); }
 
 std::string h1Text(std::string_view body) {
-    std::string lower = asciiLowerCopy(body);
-    std::string_view hay = lower;
+    std::string_view hay = body;
     std::string out;
     int number = 0;
-    size_t p = hay.find("<h1");
+    size_t p = findNoCase(hay, "<h1");
     size_t close = 0;
     while (p != kNoPos) {
         // Openings that fail the test share one closing tag: find it once.
-        if (close < p + 3) close = hay.find("</h1>", p + 3);
+        if (close < p + 3) close = findNoCase(hay, "</h1>", p + 3);
         if (close == kNoPos) break;
         size_t mark = hay.find_first_of("<>", p + 3);
         if (mark >= close || hay[mark] != '>') {
-            p = hay.find("<h1", p + 3);
+            p = findNoCase(hay, "<h1", p + 3);
             continue;
         }
         if (number > 0) out += "$#$";
@@ -97,20 +94,18 @@ std::string h1Text(std::string_view body) {
         out += "$#A" + std::to_string(++number) + "$#B";
         // Resuming after the closing tag keeps nested openings from each
         // repeating the text up to the shared "</h1>".
-        p = hay.find("<h1", close + 5);
+        p = findNoCase(hay, "<h1", close + 5);
     }
     return out;
 }
 
 std::string baseAddress(std::string_view body, bool neglectOnEvents) {
-    std::string lower = asciiLowerCopy(body);
-    size_t open = lower.find("<base");
+    size_t open = findNoCase(body, "<base");
     if (open == kNoPos) return {};
-    size_t gt = lower.find('>', open);
+    size_t gt = body.find('>', open);
     if (gt == kNoPos) return {};
     std::string_view tag = body.substr(open, gt - open);
-    std::string_view lowerTag = std::string_view(lower).substr(open, gt - open);
-    size_t href = lowerTag.find("href");
+    size_t href = findNoCase(tag, "href");
     if (href == kNoPos) return {};
     size_t p = href + 4;
     if (p >= tag.size()) return {};

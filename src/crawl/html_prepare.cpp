@@ -1,6 +1,5 @@
 #include "crawl/html_prepare.h"
 
-#include "common/ascii.h"
 #include "crawl/html_text_index.h"
 
 namespace corvane {
@@ -9,14 +8,12 @@ namespace {
 // Removes every run from `open` through the next `close`; an unclosed run
 // drops the rest of the text.
 std::string removeRuns(std::string_view text, std::string_view open, std::string_view close) {
-    std::string lower = asciiLowerCopy(text);
-    std::string_view hay = lower;
     std::string out;
     out.reserve(text.size());
     size_t from = 0;
-    for (size_t p = hay.find(open); p != kNoPos; p = hay.find(open, from)) {
+    for (size_t p = findNoCase(text, open); p != kNoPos; p = findNoCase(text, open, from)) {
         out.append(text.substr(from, p - from));
-        size_t end = hay.find(close, p + open.size());
+        size_t end = findNoCase(text, close, p + open.size());
         if (end == kNoPos) return out;
         from = end + close.size();
     }
@@ -25,19 +22,17 @@ std::string removeRuns(std::string_view text, std::string_view open, std::string
 }
 
 std::string removeScriptContents(std::string_view text) {
-    std::string lower = asciiLowerCopy(text);
-    std::string_view hay = lower;
     std::string out;
     out.reserve(text.size());
     size_t from = 0;
-    for (size_t p = hay.find("<script"); p != kNoPos; p = hay.find("<script", from)) {
-        size_t gt = hay.find('>', p);
+    for (size_t p = findNoCase(text, "<script"); p != kNoPos; p = findNoCase(text, "<script", from)) {
+        size_t gt = text.find('>', p);
         if (gt == kNoPos) {
             out.append(text.substr(from, p - from));
             return out;
         }
         out.append(text.substr(from, gt + 1 - from));
-        size_t close = hay.find("</script>", gt + 1);
+        size_t close = findNoCase(text, "</script>", gt + 1);
         if (close == kNoPos) return out;
         from = close;
     }

@@ -1,6 +1,7 @@
 #include "crawl/html_text_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/ascii.h"
 
@@ -39,10 +40,34 @@ size_t TextIndex::firstFrom(std::string_view lowerWord, size_t pos) {
 }
 
 size_t TextIndex::countBetween(std::string_view lowerWord, size_t from, size_t to) {
+    return corvane::countBetween(positions(lowerWord), from, to);
+}
+
+size_t countBetween(const std::vector<size_t>& v, size_t from, size_t to) {
     if (to <= from) return 0;
-    const auto& v = positions(lowerWord);
     return static_cast<size_t>(std::lower_bound(v.begin(), v.end(), to) -
                                std::lower_bound(v.begin(), v.end(), from));
+}
+
+size_t findNoCase(std::string_view hay, std::string_view lowerWord, size_t from) {
+    const size_t n = lowerWord.size();
+    if (n == 0) return from <= hay.size() ? from : kNoPos;
+    if (from > hay.size() || hay.size() - from < n) return kNoPos;
+    const size_t lastStart = hay.size() - n;
+    const char first = lowerWord[0];
+    const char firstUpper = asciiUpper(first);
+    for (size_t p = from; p <= lastStart; ++p) {
+        if (first == firstUpper) {
+            // Not a letter: let memchr skip ahead.
+            const void* q = std::memchr(hay.data() + p, first, lastStart - p + 1);
+            if (!q) return kNoPos;
+            p = static_cast<size_t>(static_cast<const char*>(q) - hay.data());
+        } else if (hay[p] != first && hay[p] != firstUpper) {
+            continue;
+        }
+        if (equalsNoCase(hay.substr(p + 1, n - 1), lowerWord.substr(1))) return p;
+    }
+    return kNoPos;
 }
 
 std::string_view trimBlanks(std::string_view s) {

@@ -38,6 +38,11 @@ private:
 // Same queries on a sorted list.
 size_t lastBefore(const std::vector<size_t>& sorted, size_t pos);
 size_t firstFrom(const std::vector<size_t>& sorted, size_t pos);
+size_t countBetween(const std::vector<size_t>& sorted, size_t from, size_t to);
+
+// Position of a lower-case word in `hay` at or after `from`, ignoring ASCII
+// case, without a lowered copy of the text; kNoPos when absent.
+size_t findNoCase(std::string_view hay, std::string_view lowerWord, size_t from = 0);
 
 // Bytes below or at a blank, as a whole-text trim removes them.
 inline bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
