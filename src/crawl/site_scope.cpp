@@ -28,10 +28,7 @@ struct Pieces {
 Pieces headOf(std::string_view address) {
     AddressSplit s = splitAddress(address);
     bool bareHost = isWebAddress(address) && s.head.size() <= address.find("://") + 3;
-    if (bareHost) {
-        std::string_view hostPart = address.substr(0, address.find_first_of("?#"));
-        return {{hostPart, "/", {}}};
-    }
+    if (bareHost) return {{address.substr(0, s.head.size() + s.name.size()), "/", {}}};
     return {{s.head, {}, {}}};
 }
 

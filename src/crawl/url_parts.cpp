@@ -16,11 +16,14 @@ size_t schemeLength(std::string_view a) {
 std::string_view withoutFragment(std::string_view a) { return a.substr(0, a.find('#')); }
 
 // Where the query of an address without fragment begins: its first "?", or
-// without one an address embedded in the path.
-size_t queryStart(std::string_view t, size_t from) {
-    size_t q = t.find('?', from);
+// without one an address embedded in the path. Only the path can embed one:
+// in "http://ahttp://b/" the host is "ahttp".
+size_t queryStart(std::string_view t, size_t scheme) {
+    size_t q = t.find('?', scheme);
     if (q != std::string_view::npos) return q;
-    return std::min(t.find("http://", from), t.find("https://", from));
+    size_t path = scheme == 0 ? 0 : t.find_first_of(kSeparators, scheme);
+    if (path == std::string_view::npos) return path;
+    return std::min(t.find("http://", path), t.find("https://", path));
 }
 
 struct Cut {

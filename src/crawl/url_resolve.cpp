@@ -131,6 +131,18 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     s.swap(out);
 }
 
+// Every "../", also those that a removal joins (".....//" holds a new one
+// after one pass): drop the three bytes whenever the text written so far
+// ends in "../".
+void removeParentSteps(std::string& a) {
+    size_t w = 0;
+    for (size_t r = 0; r < a.size(); ++r) {
+        a[w++] = a[r];
+        if (w >= 3 && a[w - 1] == '/' && a[w - 2] == '.' && a[w - 3] == '.') w -= 3;
+    }
+    a.resize(w);
+}
+
 void collapseInPlace(std::string& a) {
     size_t p = a.find("://");
     if (p == std::string::npos || a.find("://", p + 3) != std::string::npos) return;
@@ -238,7 +250,7 @@ PageLink pageLinkForm(std::string_view cleaned) {
     PageLink link;
     if (hash != std::string_view::npos) link.fragment = cleaned.substr(hash);
     link.address = encodeAddress(cleaned.substr(0, hash));
-    replaceAll(link.address, "../", "");
+    removeParentSteps(link.address);
     return link;
 }
 

@@ -28,6 +28,7 @@ TEST(AddressParts, FileNameFolderFolderPathDepth) {
         {"http://host/d/a.html#/x/y", "a.html", "http://host/d", "d", 1},
         // An address embedded in the path is treated like a query.
         {"http://host/go/http://other/x.html", "http://other/x.html", "http://host/go", "go", 4},
+        {"http://ahttp://b/c", "c", "http://ahttp://b", "b", 2},
         // A colon is an ordinary character of a path segment.
         {"http://host/wiki/File:X.png", "File:X.png", "http://host/wiki", "wiki", 1},
         {"http://host:8080/d/", "", "http://host:8080/d", "d", 1},

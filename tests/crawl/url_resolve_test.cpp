@@ -129,6 +129,8 @@ TEST(PageLinkForm, SplitsFragmentEncodesAndDropsParentSteps) {
         {"http://host/a?x=1&#y#z", "http://host/a?x=1&#y", "#z"},
         {"http://host/日本.html#節", "http://host/%E6%97%A5%E6%9C%AC.html", "#節"},
         {"http://host/x?p=../y&q=a+b", "http://host/x?p=y&q=a%20b", ""},
+        // A removal that joins a new "../" removes that too.
+        {"http://host/x?p=.....//y", "http://host/x?p=.y", ""},
     };
     for (const auto& c : cases) {
         PageLink link = pageLinkForm(c.cleaned);
