@@ -10,6 +10,18 @@ namespace corvane {
 TextIndex::TextIndex(std::string_view text) : text_(text), lower_(asciiLowerCopy(text)) {}
 
 const std::vector<size_t>& TextIndex::positions(std::string_view lowerWord) {
+    if (lowerWord.size() == 1) {
+        auto& slot = charCache_[static_cast<unsigned char>(lowerWord[0])];
+        if (!slot) {
+            slot = std::make_unique<std::vector<size_t>>();
+            const char* base = lower_.data();
+            const char* end = base + lower_.size();
+            for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, lowerWord[0], end - p)));
+                 ++p)
+                slot->push_back(static_cast<size_t>(p - base));
+        }
+        return *slot;
+    }
     auto it = cache_.find(lowerWord);
     if (it != cache_.end()) return it->second;
     std::vector<size_t> found;

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,8 @@ private:
     std::string_view text_;
     std::string lower_;
     std::map<std::string, std::vector<size_t>, std::less<>> cache_;
+    // Single characters are asked for most; they skip the map.
+    std::array<std::unique_ptr<std::vector<size_t>>, 256> charCache_;
 };
 
 // Same queries on a sorted list.
