@@ -12,13 +12,10 @@
 namespace corvane {
 namespace {
 
-// The folder CTest names; when the variable does not reach the test, the
-// source tree's folder above the working directory.
 std::filesystem::path dataFolder() {
-    if (const char* env = std::getenv("CORVANE_TEST_DATA")) return env;
-    for (auto dir = std::filesystem::current_path(); dir.has_relative_path(); dir = dir.parent_path())
-        if (std::filesystem::is_directory(dir / "tests" / "data" / "html")) return dir / "tests" / "data";
-    return "tests/data";
+    const char* env = std::getenv("CORVANE_TEST_DATA");
+    EXPECT_NE(env, nullptr) << "CTest sets CORVANE_TEST_DATA";
+    return env ? env : "";
 }
 
 std::string readFixture(const std::string& name) {
