@@ -2,6 +2,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "crawl/crawl_observer.h"
@@ -11,6 +12,8 @@
 
 // What one crawl run needs and what it hands back.
 namespace corvane {
+
+class FolderStructure;
 
 // The settings of the quick-settings menu. The window thread may flip them
 // while the crawler runs; the crawler copies them at each decision, so a
@@ -62,11 +65,10 @@ struct CrawlJob {
 
     // startAddress, startFolder and startDepth are set by crawl control. The
     // crawler changes them when the start address answers with its "/" form;
-    // read them back after the run. The Booleans that quick settings
-    // change are taken from `quick` (filled from here with
-    // quick.loadFrom(settings) before the run).
+    // read them back after the run. runCrawler first copies the Booleans
+    // into `quick` and from then on reads them only from there.
     CrawlSettings settings;
-    QuickSettings quick;
+    QuickSettings quick;  // analysisGaugeShown is not in `settings`: set it here
     FetchSettings fetch;
     bool checkOuterLinks = false;  // wake the link checker at the first external link
 
@@ -85,6 +87,10 @@ struct CrawlJob {
     long long remainingCount = 0;
     // Pictures taken from ".ico" resources, by icon key.
     std::map<std::string, std::string> iconPictures;
+    // The folder structure: in re-check mode the one of the loaded data,
+    // into which found files are inserted; otherwise made anew at the end of
+    // the run. Not to be read while the crawler runs.
+    std::shared_ptr<FolderStructure> folders;
     // Set when the run ended by an exception outside a single page or
     // resource; its message (the data files were closed).
     std::string failure;
