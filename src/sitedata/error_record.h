@@ -5,7 +5,6 @@
 // One record of Errata.cvx and Error.cvx: an error, two lines.
 namespace corvane {
 
-inline constexpr std::string_view kNoResponse = "(No Response)";
 inline constexpr std::string_view kFileNotFound = "File not found";
 
 struct ErrorRecord {
