@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/datetime.h"
+#include "crawl/folder_progress.h"
 #include "sitedata/folder_order.h"
 #include "sitedata/sorted_set.h"
 
@@ -20,21 +21,52 @@ std::string folderRoot(std::string_view folder) {
     return {};
 }
 
-std::vector<std::string> collectFolders(const std::vector<std::string>& fileFolders) {
+std::string_view parentFolder(std::string_view folder) {
+    const std::size_t root = folderRoot(folder).size();
+    if (folder.size() <= root) return {};
+    const auto cut = folder.substr(root).find_last_of("/\\");
+    if (cut == std::string_view::npos) return folder.substr(0, root);
+    return folder.substr(0, root + cut);
+}
+
+int folderDepth(std::string_view folder) {
+    const std::size_t root = folderRoot(folder).size();
+    std::string_view rest = folder.substr(root);
+    if (rest.empty()) return 0;
+    if (isSeparator(rest.back())) rest.remove_suffix(1);
+    int separators = 0;
+    for (char c : rest) separators += isSeparator(c);
+    return separators + 1;
+}
+
+std::vector<std::string> collectFolders(const std::vector<std::string>& fileFolders, FolderProgress* progress) {
+    ProgressTicker ticker(progress, foldertext::kCollecting, fileFolders.size());
     SortedStringSet set(folderLess);
     for (const auto& entry : fileFolders) {
         const std::string root = folderRoot(entry);
         if (!root.empty()) set.insert(root);
         std::string_view f = entry;
-        while (f.size() > root.size()) {
-            set.insert(std::string(f));
+        // Once an ancestor is known, all of its own ancestors are too.
+        while (f.size() > root.size() && set.insert(std::string(f))) {
             const auto rest = f.substr(root.size());
             const auto cut = rest.find_last_of("/\\");
             if (cut == std::string_view::npos) break;
             f = f.substr(0, root.size() + cut);
         }
+        ticker.tick();
     }
+    ticker.finish();
     return set.sorted();
+}
+
+std::vector<std::string> folderWorkLines(const std::vector<std::string>& fileFolders) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fileFolders) {
+        const std::string root = folderRoot(entry);
+        if (!root.empty()) lines.push_back(root);
+        for (std::string_view f = entry; f.size() > root.size(); f = parentFolder(f)) lines.emplace_back(f);
+    }
+    return lines;
 }
 
 std::string treeLine(std::string_view folder) {
@@ -48,66 +80,108 @@ std::string treeLine(std::string_view folder) {
     return std::string(separators + 1, ' ') + std::string(last == std::string_view::npos ? rest : rest.substr(last + 1));
 }
 
+std::vector<std::string> treeLines(const std::vector<std::string>& folders, FolderProgress* progress) {
+    ProgressTicker ticker(progress, foldertext::kMakingLines, folders.size());
+    std::vector<std::string> lines;
+    lines.reserve(folders.size());
+    for (const auto& f : folders) {
+        lines.push_back(treeLine(f));
+        ticker.tick();
+    }
+    ticker.finish();
+    return lines;
+}
+
 std::vector<FolderNode> buildTreeFromLines(const std::vector<std::string>& lines,
                                            const std::vector<std::string>* folders) {
-    std::vector<FolderNode> nodes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (folders && i >= folders->size()) break;
-        const std::string& line = lines[i];
+    const std::size_t n = folders ? folders->size() : lines.size();
+    std::vector<FolderNode> nodes(n);
+    const std::string none;
+    // lastAt[d]: the latest placed node of level d since the last node of a
+    // lower level, which is exactly where the backward walk would stop.
+    std::vector<std::size_t> lastAt;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& line = i < lines.size() ? lines[i] : none;
+        FolderNode& node = nodes[i];
+        node.data.index = static_cast<std::int32_t>(i);
+        if (folders) node.data.address = (*folders)[i];
         const auto start = line.find_first_not_of(' ');
         if (start == std::string::npos) continue;
-        FolderNode node;
         node.depth = static_cast<int>(start);
-        node.name = line.substr(start);
-        while (!node.name.empty() && node.name.back() == ' ') node.name.pop_back();
-        node.index = i;
-        if (folders) node.address = (*folders)[i];
-        if (node.depth > 0) {
-            // The nearest earlier node one level up is the parent.
-            int parent = -1;
-            for (std::size_t k = nodes.size(); k-- > 0;) {
-                if (nodes[k].depth == node.depth - 1) {
-                    parent = static_cast<int>(k);
-                    break;
-                }
-                if (nodes[k].depth < node.depth - 1) break;
-            }
-            if (parent < 0) continue;
-            node.parent = parent;
-            nodes[static_cast<std::size_t>(parent)].children.push_back(nodes.size());
+        node.data.name = line.substr(start);
+        while (!node.data.name.empty() && node.data.name.back() == ' ') node.data.name.pop_back();
+        const auto d = static_cast<std::size_t>(node.depth);
+        if (d > 0) {
+            if (lastAt.size() < d) continue;
+            node.parent = static_cast<int>(lastAt[d - 1]);
+            nodes[lastAt[d - 1]].children.push_back(i);
         }
-        nodes.push_back(std::move(node));
+        node.placed = true;
+        lastAt.resize(d);
+        lastAt.push_back(i);
     }
     return nodes;
+}
+
+std::optional<double> fileDayCount(std::string_view dateValue) {
+    if (!dateValue.empty() && dateValue.front() == '*') dateValue.remove_prefix(1);
+    if (dateValue.empty() || dateValue.front() == '$' || dateValue == "??") return std::nullopt;
+    return parseDayCount(dateValue);
+}
+
+void addFile(FolderInfo& info, std::string_view size, std::optional<double> dayCount) {
+    ++info.count;
+    std::uint64_t bytes = 0;
+    const char* end = size.data() + size.size();
+    auto [ptr, ec] = std::from_chars(size.data(), end, bytes);
+    if (!size.empty() && ec == std::errc() && ptr == end) info.size += bytes;
+    if (dayCount) {
+        const std::uint32_t dos = toDosDateTime(fromDayCount(*dayCount));
+        if (dos > info.date) info.date = dos;
+    }
+}
+
+void addTotals(FolderInfo& into, const FolderInfo& from) {
+    into.size += from.size;
+    into.count += from.count;
+    if (from.date > into.date) into.date = from.date;
 }
 
 std::vector<FolderInfo> folderTotals(std::size_t folderCount, const std::vector<int>& parents,
                                      const std::vector<FolderFile>& files) {
     std::vector<FolderInfo> info(folderCount);
-    for (const auto& f : files) {
-        if (f.folder >= folderCount) continue;
-        auto& e = info[f.folder];
-        ++e.count;
-        std::uint64_t size = 0;
-        const char* end = f.size.data() + f.size.size();
-        auto [ptr, ec] = std::from_chars(f.size.data(), end, size);
-        if (!f.size.empty() && ec == std::errc() && ptr == end) e.size += size;
-        if (f.dayCount) {
-            const std::uint32_t dos = toDosDateTime(fromDayCount(*f.dayCount));
-            if (dos > e.date) e.date = dos;
-        }
-    }
+    for (const auto& f : files)
+        if (f.folder < folderCount) addFile(info[f.folder], f.size, f.dayCount);
     // Children come after their parents, so walking backwards finishes
     // every subtree before it is added upwards.
     for (std::size_t i = folderCount; i-- > 0;) {
         const int p = i < parents.size() ? parents[i] : -1;
         if (p < 0 || static_cast<std::size_t>(p) >= i) continue;
-        auto& parent = info[static_cast<std::size_t>(p)];
-        parent.size += info[i].size;
-        parent.count += info[i].count;
-        if (info[i].date > parent.date) parent.date = info[i].date;
+        addTotals(info[static_cast<std::size_t>(p)], info[i]);
     }
     return info;
+}
+
+int folderNodeIcon(const std::vector<FolderNode>& nodes, std::size_t index, bool focused) {
+    if (index >= nodes.size()) return 0;
+    const FolderNode& node = nodes[index];
+    const std::string_view address = node.data.address.empty() ? node.data.name : node.data.address;
+    if (node.depth == 0) {
+        if (address.starts_with("https://")) return 3;
+        if (address.find("://") != std::string_view::npos) return 1;
+        return 2;  // the local root is a fixed disk
+    }
+    if (node.depth == 1 && node.parent >= 0) {
+        const FolderNode& root = nodes[static_cast<std::size_t>(node.parent)];
+        const std::string_view rootText = root.data.address.empty() ? root.data.name : root.data.address;
+        if (rootText.find("://") != std::string_view::npos) return 12;
+    }
+    if (node.data.icon == 0 && focused) return 7;
+    return node.data.icon;
+}
+
+std::string directoryCaption(std::size_t folderCount) {
+    return "ディレクトリ (" + std::to_string(folderCount) + ")";
 }
 
 }  // namespace corvane
