@@ -49,7 +49,9 @@ RunDescription DescriptionFile::read() const {
     // One read of the file for all keys.
     for (const auto& section : ini_.readAll()) {
         if (!equalsNoCase(section.name, kDescriptionSection)) continue;
-        for (const auto& [key, value] : section.entries) {
+        for (const auto& entry : section.entries) {
+            const std::string& key = entry.first;
+            const std::string& value = entry.second;
             auto integer = [&](long long def) { return parseIniInteger(value).value_or(def); };
             auto boolean = [&](bool def) { return integer(def ? 1 : 0) != 0; };
             if (equalsNoCase(key, "URL")) d.url = value;
