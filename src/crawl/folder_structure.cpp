@@ -80,11 +80,13 @@ void FolderStructure::makeGroups() {
     }
 }
 
-void FolderStructure::addFileItem(std::size_t index, const FolderFileEntry& file) {
+void FolderStructure::addFileItem(std::size_t index, FolderFileEntry file) {
     FileListItem item;
     item.icon = file.icon;
-    item.caption = file.caption;
-    item.sub = {file.size, file.type, file.dateText, file.title, file.address, file.dateValue, file.referrer};
+    item.caption = std::move(file.caption);
+    item.sub = {std::move(file.size),    std::move(file.type),      std::move(file.dateText),
+                std::move(file.title),   std::move(file.address),   std::move(file.dateValue),
+                std::move(file.referrer)};
     groups_[index].files.push_back(std::move(item));
 }
 
@@ -178,10 +180,10 @@ void FolderStructure::buildDirectoryInformation(const std::vector<TWebL>& pages,
         prepare.finish();
     }
     ProgressTicker make(progress, foldertext::kDirectoryMake, pages.size() + resources.size() + n);
-    auto add = [&](const FolderFileEntry& file) {
+    auto add = [&](FolderFileEntry file) {
         if (auto i = indexOf(folderOf(file.address))) {
-            addFileItem(*i, file);
             addFile(*infos_[*i], file.size, fileDayCount(file.dateValue));
+            addFileItem(*i, std::move(file));
         }
         make.tick();
     };
@@ -317,7 +319,6 @@ std::optional<FolderStructure::Insertion> FolderStructure::insertFile(const Fold
     }
     result.folder = *indexOf(folder);
     addFileItem(result.folder, file);
-
     FolderInfo added;
     addFile(added, file.size, fileDayCount(file.dateValue));
     // The root is counted too, so the totals stay what a fresh count gives.

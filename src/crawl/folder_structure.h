@@ -123,7 +123,7 @@ private:
     };
 
     void reindex();
-    void addFileItem(std::size_t index, const FolderFileEntry& file);
+    void addFileItem(std::size_t index, FolderFileEntry file);
     std::size_t insertFolder(std::string folder, int parent);
     void refreshSubFolderItem(std::size_t index);
 
