@@ -1,0 +1,147 @@
+#include "common/ascii.h"
+#include "crawl/crawl_run.h"
+#include "crawl/css_references.h"
+#include "crawl/html_entities.h"
+#include "crawl/link_class.h"
+#include "crawl/site_scope.h"
+#include "crawl/url_filters.h"
+#include "crawl/url_resolve.h"
+#include "sitedata/error_record.h"
+#include "sitedata/outer_record.h"
+
+namespace corvane {
+namespace {
+
+LinkKind kindOf(std::string_view value, std::string_view attribute) {
+    if (!value.empty() && value.front() == '#') return LinkKind::InPage;
+    if (attribute == "href" || attribute == "action") return LinkKind::Navigation;
+    if (attribute == "linksrc") {
+        const std::string ext = typeExtensionOfAddress(value);
+        return ext == ".css" || ext == ".ico" ? LinkKind::Embedded : LinkKind::Navigation;
+    }
+    return LinkKind::Embedded;
+}
+
+void trimQuotes(std::string& v) {
+    if (!v.empty() && v.back() == '"') v.pop_back();
+    if (!v.empty() && v.back() == '\'') v.pop_back();
+    if (!v.empty() && v.front() == '\'') v.erase(0, 1);
+}
+
+}  // namespace
+
+void CrawlRun::processCandidate(const PageContext& page, const LinkCandidate& candidate) {
+    if (candidate.value.empty() || containsNoCase(candidate.value, "javascript:")) return;
+    std::string value = decodeNumericReferences(candidate.value);
+
+    if (value.size() >= 6 && equalsNoCase(std::string_view(value).substr(0, 6), "mailto")) {
+        links_->recordMail(page.address, value);
+        return;
+    }
+    const CrawlSettings& s = settings();
+    if (!s.getQuery && value.find('?') != std::string::npos) return;
+    if (candidate.attribute == "content") {
+        const std::string lower = asciiLowerCopy(value);
+        const auto at = lower.find("url=");
+        if (at == std::string::npos) return;
+        value.erase(0, at + 4);
+    }
+    const LinkKind kind = kindOf(value, candidate.attribute);
+    trimQuotes(value);
+
+    const auto resolved = resolveAddress(page.base.empty() ? page.address : page.base, value);
+    if (!resolved) return;
+    const std::string cleaned = cleanUpAddress(*resolved, s.localIndex);
+    if (cleaned.empty()) return;
+    const PageLink link = pageLinkForm(cleaned);
+    if (link.address.empty()) return;
+
+    if (!links_->recordLink(page.address, kind, link.address, link.fragment)) return;
+
+    const bool inSite = isInsideSite(settings(), link.address);
+    const bool embedded = s.includePageResources && kind == LinkKind::Embedded;
+    if (inSite || embedded) {
+        takeTarget(link.address, inSite, page.address);
+        return;
+    }
+    if (model_.checked.contains(link.address)) return;
+    markChecked(link.address);
+    outerLink(link.address);
+}
+
+void CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer) {
+    if (inSite && pageFiltersReject(settings(), address)) return;
+    switch (classify(address, [this](std::string_view a) { return known(a); })) {
+        case LinkClass::Page:
+            if (inSite) enqueue(address);
+            break;
+        case LinkClass::Resource:
+            processResource(address, referrer);
+            break;
+        case LinkClass::Known:
+            break;
+    }
+}
+
+void CrawlRun::processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text) {
+    for (const std::string& reference : styleSheetReferences(text, settings().neglectOnEvents)) {
+        const auto resolved = resolveAddress(sheet, reference);
+        if (!resolved) continue;
+        const std::string cleaned = cleanUpAddress(*resolved, settings().localIndex);
+        if (cleaned.empty()) continue;
+        // Encoded and without its fragment, as every other link target.
+        const PageLink link = pageLinkForm(cleaned);
+        if (link.address.empty()) continue;
+
+        const CrawlSettings& s = settings();
+        if (isInsideSite(s, link.address) || s.includePageResources) {
+            if (pageFiltersReject(s, link.address)) continue;
+            processResource(link.address, referrer);
+        } else if (!model_.checked.contains(link.address)) {
+            markChecked(link.address);
+            if (!outerLink(link.address)) continue;
+        }
+        links_->recordStyleReference(sheet, link.address, link.fragment);
+    }
+}
+
+bool CrawlRun::outerLink(const std::string& address) {
+    if (outerExclusionRejects(settings(), address)) return false;
+    TGaibu row;
+    row.address = address;
+    row.status = row.date = row.detail = row.further = std::string(kUnchecked);
+    row.icon = kOuterDefaultIcon;
+    model_.outerLinks.push_back(row);
+    const std::size_t index = model_.outerLinks.size() - 1;
+    observer_.outerLinkAdded(index, row);
+    files_->addOuterLink(OuterRecord::unchecked(address));
+    showCount(subpanel::kOuterLinks, "外部リンク数 ", model_.outerLinks.size());
+    if (job_.checkOuterLinks && !checkerWoken_) {
+        checkerWoken_ = true;
+        observer_.wakeOuterLinkChecker();
+    }
+    return true;
+}
+
+void CrawlRun::addError(const std::string& address, const std::string& message, const std::string& referrer) {
+    if (!errorKeys_.insert(address + '\0' + message).second) return;
+    model_.errors.push_back(TErrorLog{address, message, referrer});
+    const std::size_t row = model_.errors.size() - 1;
+    observer_.showErrorTab();
+    observer_.errorAdded(row, model_.errors[row]);
+    showCount(subpanel::kErrors, "エラー数 ", model_.errors.size());
+    files_->addError(ErrorRecord{address, message, referrer});
+}
+
+std::size_t CrawlRun::iconIndex(const std::string& key, const std::string& picture) {
+    bool added = false;
+    const std::size_t index = model_.iconNames.findOrAppend(key, &added);
+    if (added) {
+        files_->addIconKey(key);
+        if (!picture.empty()) job_.iconPictures[key] = picture;
+        observer_.iconAdded(index, key, picture);
+    }
+    return index;
+}
+
+}  // namespace corvane

@@ -1,0 +1,294 @@
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "common/ascii.h"
+#include "common/datetime.h"
+#include "common/digest.h"
+#include "crawl/crawl_run.h"
+#include "crawl/file_types.h"
+#include "crawl/folder_structure.h"
+#include "crawl/html_link_candidates.h"
+#include "crawl/html_metadata.h"
+#include "crawl/html_page.h"
+#include "crawl/html_prepare.h"
+#include "crawl/link_class.h"
+#include "crawl/site_scope.h"
+#include "crawl/url_encoding.h"
+#include "crawl/url_filters.h"
+#include "crawl/url_parts.h"
+#include "crawl/url_resolve.h"
+#include "sitedata/page_record.h"
+#include "sitedata/redirect_record.h"
+
+namespace corvane {
+
+bool containsNoCase(std::string_view text, std::string_view word) {
+    if (word.empty()) return true;
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (equalsNoCase(text.substr(i, word.size()), word)) return true;
+    return false;
+}
+
+std::string displayDate(const std::string& dateField) {
+    if (dateField.size() > 1 && dateField[0] == '*') {
+        if (auto day = parseDayCount(std::string_view(dateField).substr(1))) return formatDateTime(fromDayCount(*day));
+    }
+    return dateField;
+}
+
+std::string plainExtension(std::string_view address) {
+    std::string_view name = fileName(address);
+    name = name.substr(0, name.find('?'));
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : asciiLowerCopy(name.substr(dot));
+}
+
+std::string localDateField(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) return "??";
+    const auto sys = std::chrono::file_clock::to_sys(written);
+    return "*" + formatDayCount(toDayCount(std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys)));
+}
+
+std::string localContentType(std::string_view address) {
+    const std::string ext = plainExtension(address);
+    const auto type = ext.empty() ? std::string_view() : systemFileTypes().contentTypeOf(ext);
+    return type.empty() ? std::string("??") : std::string(type);
+}
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+std::string CrawlRun::referrerOf(const std::string& address) const {
+    if (auto i = model_.linkTargets.indexOf(address); i && *i < model_.linkReferrers.size())
+        return model_.linkReferrers[*i];
+    return job_.settings.startAddress;
+}
+
+void CrawlRun::fetchPage(std::string address) {
+    if (const auto braces = address.find("{{"); braces != std::string::npos) address.replace(braces, 2, "//");
+    std::error_code ec;
+    if (address.rfind("http", 0) == 0) {
+        fetchWebPage(address);
+    } else if (isLocalPath(address) && std::filesystem::is_regular_file(address, ec)) {
+        fetchLocalPage(address);
+    } else {
+        markChecked(address);
+        addError(address, "File not found", "");
+        observer_.subStatus(subpanel::kMessage, address + " が見つかりません。");
+    }
+}
+
+void CrawlRun::fetchWebPage(const std::string& address) {
+    const std::string shown = displayAddress(address);
+    observer_.statusText(shown + " に接続しています ...");
+    HttpClient& http = client();
+    observer_.stateIcon(crawlicon::kConnecting);
+
+    const std::string referrer = referrerOf(address);
+    FetchResult result = requestPage(http, job_.fetch, address, referrer);
+    if (job_.stopping()) return;
+    if (!result.ok()) {
+        markChecked(address);
+        addError(address, result.message, referrer);
+        observer_.subStatus(subpanel::kMessage, shown + " は解析不能。(" + result.message + ")");
+        return;
+    }
+    response_ = std::move(result.response);
+    const ResponseInfo info = readResponseInfo(*response_, address);
+
+    std::string pageFinal = info.finalAddress;
+    if (info.finalAddress != address) {
+        if (info.finalAddress != address + "/") {
+            handleRedirect(address, info.finalAddress);
+            return;
+        }
+        if (address == job_.settings.startAddress) {
+            job_.settings.startAddress = info.finalAddress;
+            job_.settings.startFolder = startFolderOf(info.finalAddress);
+            job_.settings.startDepth = depthOf(info.finalAddress);
+            live_.startAddress = job_.settings.startAddress;
+            live_.startFolder = job_.settings.startFolder;
+            live_.startDepth = job_.settings.startDepth;
+            job_.fetch.startAddress = info.finalAddress;
+            observer_.addressBoxText(displayAddress(info.finalAddress));
+        }
+        if (model_.checked.contains(info.finalAddress)) {
+            response_.reset();
+            return;
+        }
+    }
+
+    // The body step.
+    Body body{info.size, info.date, info.contentType, {}};
+    if (containsNoCase(body.type, "html") || body.type == "??") {
+        const auto progress = [&](std::uint64_t bytes) {
+            observer_.statusText(shown + " からデータを読み込んでいます ... (" + decimal(bytes) + "bytes)");
+            observer_.stateIcon(crawlicon::kRunning);
+        };
+        readBody(*response_, body.bytes, progress, &job_.stopRequested);
+        if (body.size == "??") body.size = decimal(body.bytes.size());
+        if (body.date == "??" || body.date == "0") body.date = "$" + std::to_string(pageChecksum(body.bytes));
+    }
+    response_.reset();
+    if (body.type == "??" && containsNoCase(body.bytes, "<html")) body.type = "text/html";
+    if (!containsNoCase(body.type, "html")) {
+        processResource(address, referrer);
+        return;
+    }
+    if (job_.stopRequested) return;
+    analysePage(address, pageFinal, referrer, std::move(body));
+}
+
+void CrawlRun::fetchLocalPage(const std::string& address) {
+    Body body;
+    body.bytes = readWholeFile(address);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(address, ec);
+    body.size = ec ? "0" : decimal(size);
+    body.date = localDateField(address);
+    body.type = localContentType(address);
+    if (!containsNoCase(body.type, "html")) {
+        processResource(address, job_.settings.startAddress);
+        return;
+    }
+    if (job_.stopRequested) return;
+    analysePage(address, address, "", std::move(body));
+}
+
+void CrawlRun::handleRedirect(const std::string& source, const std::string& target) {
+    observer_.subStatus(subpanel::kMessage,
+                        displayAddress(source) + " は " + displayAddress(target) + " にリダイレクトされています");
+    response_.reset();
+    if (!redirectSourcesSeen_.insert(source).second) return;
+
+    model_.addRedirect(TRedir{source, target, 0});
+    const std::size_t row = model_.redirects().size() - 1;
+    observer_.redirectAdded(row, model_.redirects()[row]);
+    files_->addRedirect(RedirectRecord{source, target, false});
+    showCount(subpanel::kRedirects, "リダイレクト数 ", model_.redirects().size());
+
+    if (!links_->recordRedirect(source, target)) return;
+    const CrawlSettings& s = settings();
+    const bool inSite = isInsideSite(s, target);
+    if (!inSite && !s.includePageResources) return;
+    if (inSite) {
+        takeTarget(target, true, source);
+        return;
+    }
+    if (model_.checked.contains(target)) return;
+    markChecked(target);
+    if (outerLink(target)) {
+        model_.setRedirectOutside(row, true);
+        observer_.redirectOutside(row);
+    }
+}
+
+bool CrawlRun::linksWanted(const std::string& pageAddress) {
+    const CrawlSettings& s = settings();
+    if (s.filterPageSelect == 1 && pageAddress != s.startAddress) return false;
+    if (!s.checkCgi && (pageAddress.find(".cgi") != std::string::npos || pageAddress.find('?') != std::string::npos))
+        return false;
+    return true;
+}
+
+int CrawlRun::pageIcon(const std::string& address, const std::string& type) {
+    std::string ext = type.find("htm") != std::string::npos ? std::string(".html") : plainExtension(address);
+    if (ext.empty() || ext == ".html") return 13;
+    return static_cast<int>(iconIndex(ext));
+}
+
+void CrawlRun::analysePage(const std::string& requested, const std::string& finalAddress, const std::string& referrer,
+                           Body body) {
+    const bool slashForm = finalAddress == requested + "/";
+    const std::string page = withDefaultDocument(slashForm ? finalAddress : requested, settings().localIndex);
+    links_->beginPage(page);
+
+    const std::string shown = displayAddress(page);
+    const std::string analysing = shown + " (" + body.size + "bytes) を解析中 ...";
+    observer_.statusText(analysing);
+    observer_.stateIcon(crawlicon::kAnalysing);
+    observer_.subStatus(subpanel::kMessage, "");
+
+    PageAnalysis analysis = analyzePage(body.type, body.bytes);
+    body.bytes.clear();
+    body.bytes.shrink_to_fit();
+    const std::string type = body.type + "#%" + std::to_string(analysis.charsetCode);
+    const std::string title = analysis.title.empty() ? page : analysis.title;
+    const std::string stored = fileName(page).empty() ? page + "[default]" : page;
+    const int icon = pageIcon(page, type);
+    model_.fileFolders.insert(folderOf(stored));
+
+    const std::size_t row = model_.pages().size();
+    showCount(subpanel::kPages, "ページ数 ", row);
+    TWebL rowData{title,         std::to_string(row), stored,      displayDate(body.date),
+                  body.size,     type,                body.date,   referrer,
+                  analysis.description, analysis.keywords, analysis.h1, icon};
+    model_.addPage(rowData);
+    observer_.pageAdded(row, rowData);
+    PageRecord record{title, std::to_string(row), referrer, stored, body.date, body.size, type, icon,
+                      analysis.description, analysis.keywords, analysis.h1};
+    files_->addPage(record);
+    if (job_.recheck && job_.folders)
+        job_.folders->insertFile(fileEntry(rowData), files_.get());
+    if (job_.recheck)
+        observer_.insertIntoFolderTree({stored, body.size, body.date, type, title, referrer, icon});
+
+    markChecked(page);
+    if (slashForm) markChecked(requested);
+
+    if (linksWanted(page)) {
+        const bool neglect = settings().neglectOnEvents;
+        PageContext context{page, baseAddress(analysis.text, neglect)};
+        const std::string prepared = prepareText(analysis.text, neglect);
+        if (job_.stopping()) {
+            observer_.statusText("停止");
+            // The page goes back to unvisited, so a later run or link
+            // fetches it again; both its forms were marked above.
+            for (const std::string* address : {&page, &requested}) {
+                if (address == &requested && !slashForm) continue;
+                model_.checked.remove(*address);
+                files_->addDeletedCheck(*address);
+            }
+            model_.removePage(row);
+            observer_.pageRemoved(row);
+            return;
+        }
+        analysis.text.clear();
+        const std::vector<LinkCandidate> candidates = linkCandidates(prepared, neglect);
+        const std::size_t n = candidates.size();
+        int shownShare = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (job_.stopping()) break;
+            if (job_.skipRequested.exchange(false)) break;
+            try {
+                processCandidate(context, candidates[i]);
+            } catch (const std::exception&) {
+                // A bad link loses only itself.
+            }
+            const int share = sharePercent(i, n);
+            if (share == shownShare) continue;
+            shownShare = share;
+            if (job_.quick.analysisGaugeShown) {
+                observer_.statusText(analysing);
+                observer_.analysisGauge(true, share);
+            } else {
+                observer_.statusText(shown + " (" + body.size + "bytes) を解析中 ...(" + std::to_string(share) +
+                                     " %完了)");
+            }
+        }
+    }
+    observer_.statusText(shown + " の解析完了");
+    observer_.analysisGauge(false, 0);
+}
+
+}  // namespace corvane

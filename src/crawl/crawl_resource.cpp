@@ -1,0 +1,200 @@
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+#include "common/ascii.h"
+#include "crawl/crawl_run.h"
+#include "crawl/folder_structure.h"
+#include "crawl/html_charset.h"
+#include "crawl/link_class.h"
+#include "crawl/url_encoding.h"
+#include "crawl/url_parts.h"
+#include "sitedata/resource_record.h"
+
+namespace corvane {
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// SHA-1 of a file read in blocks of 8192 bytes, 40 upper-case hexadecimal
+// digits; nullopt when the file cannot be read.
+std::optional<std::string> sha1HexOfFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1) return std::nullopt;
+    char block[8192];
+    while (in) {
+        in.read(block, sizeof block);
+        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), block, static_cast<std::size_t>(in.gcount())) != 1)
+            return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::nullopt;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+// The last path segment, without a query, is a whole number ("/item/42").
+bool numberedLastSegment(std::string_view address) {
+    std::string_view name = fileName(address);
+    name = name.substr(0, name.find('?'));
+    if (name.empty()) return false;
+    for (char c : name)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool hasExtension(std::string_view name) {
+    name = name.substr(0, name.find('?'));
+    return name.find('.') != std::string_view::npos;
+}
+
+// The icon key of a picture taken from the resource itself.
+std::string pictureKey(std::string name) {
+    if (const auto dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+    return "." + name;
+}
+
+}  // namespace
+
+void CrawlRun::processResource(const std::string& address, const std::string& referrer) {
+    if (model_.resourceUrls().contains(address)) return;
+    // One inspection per run: a resource that failed is not asked again for
+    // every page that links it, and a style sheet importing itself ends.
+    if (!resourcesTried_.insert(address).second) return;
+
+    std::string name = "nodata";
+    std::string date, size, type;
+    int icon = 11;
+    std::string sheet;
+    bool haveSheet = false;
+    const std::string ext = plainExtension(address);  // without a query
+
+    std::error_code ec;
+    if (address.rfind("http", 0) == 0) {
+        name = std::string(fileName(address));
+        if (name.empty()) name = "[default]";
+        const std::string shownName = displayAddress(name);
+        if (settings().checkResources) {
+            observer_.subStatus(subpanel::kMessage, shownName + " を調べています ...");
+            const std::string& sentReferrer = referrer.empty() ? job_.settings.startAddress : referrer;
+            FetchResult result = requestResource(client(), job_.fetch, address, sentReferrer);
+            if (!result.ok()) {
+                const bool quiet = !result.status.empty() && result.status.find("401") == std::string::npos &&
+                                   numberedLastSegment(address);
+                if (!quiet) addError(address, result.message, referrer);
+                return;
+            }
+            const ResponseInfo info = readResponseInfo(*result.response, address);
+            if (containsNoCase(info.contentType, "html")) {
+                if (!known(address)) enqueue(address);
+                return;
+            }
+            size = info.size;
+            date = info.date == "0" ? "*0" : info.date;
+            type = info.contentType;
+
+            const std::filesystem::path work = scratch_ / "temporaryfile";
+            const std::filesystem::path digestFile = scratch_ / "messagedigest";
+            const bool wantBody = ext == ".css" || (ext == ".ico" && containsNoCase(type, "ico"));
+            bool haveWork = false;
+            if (size == "??" || info.date == "??" || info.date == "0") {
+                observer_.subStatus(subpanel::kMessage, shownName + " のハッシュ値を計算しています ...");
+                std::optional<std::string> hex;
+                if (readBodyToFile(*result.response, digestFile) == BodyEnd::Complete) hex = sha1HexOfFile(digestFile);
+                if (hex) {
+                    if (size == "??") size = decimal(std::filesystem::file_size(digestFile, ec));
+                    if (date == "??") date = "$" + *hex;
+                    if (wantBody) {
+                        std::filesystem::rename(digestFile, work, ec);
+                        haveWork = !ec;
+                    }
+                } else {
+                    size = date = "??";
+                }
+                std::filesystem::remove(digestFile, ec);
+            }
+            if (wantBody && !haveWork) {
+                observer_.subStatus(subpanel::kMessage, shownName + " を読み込んでいます ...");
+                haveWork = readBodyToFile(*result.response, work) == BodyEnd::Complete;
+                if (!haveWork) {
+                    observer_.subStatus(subpanel::kMessage, shownName + " は解析不能");
+                    std::filesystem::remove(work, ec);
+                }
+            }
+            result.response.reset();
+
+            std::string typeExt = classExtension(address);
+            if (typeExt != ".exe" && (typeExt.empty() || isDynamicExtension(typeExt, DynamicUse::ResourceType)))
+                typeExt = typeExtensionOfContentType(type, typeExt);
+            if (!hasExtension(name)) name = "[default]" + typeExt;
+
+            if (typeExt == ".exe") {
+                icon = 6;
+            } else if (ext == ".ico" && haveWork) {
+                icon = static_cast<int>(iconIndex(pictureKey(name), readWholeFile(work)));
+                std::filesystem::remove(work, ec);
+            } else {
+                icon = typeExt.empty() ? 13 : static_cast<int>(iconIndex(typeExt));
+            }
+            if (ext == ".css" && haveWork) {
+                sheet = readWholeFile(work);
+                std::filesystem::remove(work, ec);
+                haveSheet = true;
+            }
+        } else {
+            size = type = "??";
+            const std::string typeExt = classExtension(address);
+            icon = typeExt == ".exe" ? 6 : typeExt.empty() ? 13 : static_cast<int>(iconIndex(typeExt));
+        }
+    } else if (isLocalPath(address) && std::filesystem::is_regular_file(address, ec)) {
+        type = localContentType(address);
+        const auto bytes = std::filesystem::file_size(address, ec);
+        size = ec ? "0" : decimal(bytes);
+        date = localDateField(address);
+        name = std::string(fileName(address));
+        if (ext == ".exe") {
+            icon = 6;
+        } else if (ext == ".ico") {
+            icon = static_cast<int>(iconIndex(pictureKey(name), readWholeFile(address)));
+        } else {
+            icon = ext.empty() ? 13 : static_cast<int>(iconIndex(ext));
+        }
+        if (ext == ".css") {
+            sheet = readWholeFile(address);
+            haveSheet = true;
+        }
+    } else {
+        addError(address, "File not found", referrer);
+        return;
+    }
+
+    if (haveSheet) processStyleReferences(address, referrer, convertPageBody(type, sheet).text);
+    if (name == "nodata") return;
+
+    const std::size_t row = model_.resources().size();
+    TBinL rowData{name, std::to_string(row), address, displayDate(date), size, type, date, referrer, icon};
+    model_.addResource(rowData);
+    observer_.resourceAdded(row, rowData);
+    showCount(subpanel::kResources, "リソース数 ", model_.resources().size());
+    model_.fileFolders.insert(folderOf(address));
+    files_->addResource(ResourceRecord{name, std::to_string(row), address, date, size, referrer, type, icon});
+    if (job_.recheck && job_.folders) job_.folders->insertFile(fileEntry(rowData), files_.get());
+    if (job_.recheck) observer_.insertIntoFolderTree({address, size, date, type, name, referrer, icon});
+}
+
+}  // namespace corvane

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "crawl/crawl_job.h"
+#include "crawl/html_attribute_scan.h"
+#include "platform/http_client.h"
+#include "sitedata/link_lines.h"
+#include "sitedata/link_recorder.h"
+#include "sitedata/run_description.h"
+#include "sitedata/site_data_writer.h"
+
+// The state of one crawl run and its steps; runCrawler's insides, split
+// over crawler.cpp (the run), crawl_page.cpp (fetching and analysing a
+// page), crawl_links.cpp (link candidates, style sheet references and the
+// entries of the lists) and crawl_resource.cpp.
+namespace corvane {
+
+class CrawlRun {
+public:
+    explicit CrawlRun(CrawlJob& job);
+    ~CrawlRun();
+    void run();
+
+private:
+    // What the analysis of a page passes to each of its links.
+    struct PageContext {
+        std::string address;  // as analysed
+        std::string base;     // base element's address, maybe empty
+    };
+    struct Body {
+        std::string size;
+        std::string date;
+        std::string type;
+        std::string bytes;
+    };
+
+    // crawler.cpp
+    void openRun();
+    void mainLoop();
+    void finishRun();
+    void buildFolders();
+    const CrawlSettings& settings();  // the live copy, quick settings applied
+    HttpClient& client();
+    void markChecked(const std::string& address);
+    void enqueue(const std::string& address);
+    bool known(std::string_view address) const;
+    void showCount(int panel, std::string_view label, std::size_t count);
+
+    // crawl_page.cpp
+    void fetchPage(std::string address);
+    void fetchWebPage(const std::string& address);
+    void fetchLocalPage(const std::string& address);
+    void handleRedirect(const std::string& source, const std::string& target);
+    void analysePage(const std::string& requested, const std::string& finalAddress, const std::string& referrer,
+                     Body body);
+    bool linksWanted(const std::string& pageAddress);
+    int pageIcon(const std::string& address, const std::string& type);
+    std::string referrerOf(const std::string& address) const;
+
+    // crawl_links.cpp
+    void processCandidate(const PageContext& page, const LinkCandidate& candidate);
+    // An in-site address, or one taken as a resource: queue, inspect or leave.
+    void takeTarget(const std::string& address, bool inSite, const std::string& referrer);
+    void processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text);
+    // True when the link was listed.
+    bool outerLink(const std::string& address);
+    void addError(const std::string& address, const std::string& message, const std::string& referrer);
+    std::size_t iconIndex(const std::string& key, const std::string& picture = {});
+
+    // crawl_resource.cpp
+    void processResource(const std::string& address, const std::string& referrer);
+
+    CrawlJob& job_;
+    SiteModel& model_;
+    CrawlObserver& observer_;
+    CrawlSettings live_;
+    std::unique_ptr<SiteDataWriter> files_;
+    std::unique_ptr<LinkRecorder> links_;
+    std::unique_ptr<DescriptionFile> description_;
+    std::unique_ptr<HttpClient> client_;
+    std::unique_ptr<HttpResponse> response_;  // the open request of the page being fetched
+    std::filesystem::path scratch_;           // private folder for the work files
+    std::unordered_set<std::string> redirectSourcesSeen_;
+    std::unordered_set<std::string> errorKeys_;       // address, NUL, message
+    std::unordered_set<std::string> resourcesTried_;  // inspected in this run
+    bool checkerWoken_ = false;
+};
+
+// "Sizes" and other counts as decimal text.
+inline std::string decimal(std::uint64_t n) { return std::to_string(n); }
+
+bool containsNoCase(std::string_view text, std::string_view word);
+// The date shown in a row: the date-time text of a "*" field, else the field.
+std::string displayDate(const std::string& dateField);
+// Lower-case extension of the address's file name without its query: "" when none.
+std::string plainExtension(std::string_view address);
+// A local file's date field and content type.
+std::string localDateField(const std::filesystem::path& file);
+std::string localContentType(std::string_view address);
+
+}  // namespace corvane

@@ -1,0 +1,243 @@
+#include "crawl/crawler.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "common/datetime.h"
+#include "common/error.h"
+#include "crawl/crawl_run.h"
+#include "crawl/folder_structure.h"
+#include "crawl/url_parts.h"
+#include "sitedata/data_files.h"
+#include "sitedata/record_file.h"
+#include "sitedata/site_data_folder.h"
+
+namespace corvane {
+namespace {
+
+// The folder step reports through the run's observer.
+class FolderProgressToObserver : public FolderProgress {
+public:
+    explicit FolderProgressToObserver(CrawlObserver& o) : observer_(o) {}
+    void status(std::string_view text) override { observer_.statusText(std::string(text)); }
+    void begin(std::string_view text, std::size_t total) override {
+        text_ = text;
+        total_ = total;
+        observer_.folderProgress(text_, 0, total_);
+    }
+    void advance(std::size_t done) override { observer_.folderProgress(text_, done, total_); }
+    void end() override { observer_.folderProgressHidden(); }
+
+private:
+    CrawlObserver& observer_;
+    std::string text_;
+    std::size_t total_ = 0;
+};
+
+// A folder of our own under the system's temporary folder, so that two runs
+// never share a work file.
+std::filesystem::path makeScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-crawl-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Error("作業フォルダを作成できません: " + pattern);
+    return pattern;
+}
+
+std::string withoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+void runCrawler(CrawlJob& job) {
+    CrawlRun run(job);
+    run.run();
+}
+
+CrawlRun::CrawlRun(CrawlJob& job) : job_(job), model_(job.model), observer_(job.observer) {
+    job_.quick.loadFrom(job_.settings);
+    live_ = job_.settings;
+}
+
+CrawlRun::~CrawlRun() {
+    std::error_code ec;
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
+}
+
+const CrawlSettings& CrawlRun::settings() {
+    job_.quick.applyTo(live_);
+    return live_;
+}
+
+HttpClient& CrawlRun::client() {
+    if (!client_) client_ = openFetchClient(job_.fetch);
+    return *client_;
+}
+
+void CrawlRun::run() {
+    job_.failure.clear();
+    try {
+        openRun();
+        mainLoop();
+    } catch (const std::exception& e) {
+        job_.failure = e.what();
+    }
+    try {
+        finishRun();
+    } catch (const std::exception& e) {
+        if (job_.failure.empty()) job_.failure = e.what();
+    }
+    job_.finishedCount = job_.finishedCount < 0 ? 0 : job_.finishedCount;
+    job_.remainingCount = static_cast<long long>(model_.queue.size());
+    if (files_) {
+        try {
+            files_->close();
+        } catch (const std::exception& e) {
+            if (job_.failure.empty()) job_.failure = e.what();
+        }
+    }
+}
+
+void CrawlRun::openRun() {
+    const SiteDataFolder folder(job_.dataFolder);
+    folder.prepareForRun();
+    scratch_ = makeScratchFolder();
+
+    description_ = std::make_unique<DescriptionFile>(folder.file(datafile::kDescription));
+    const CrawlSettings& s = settings();
+    RunStart start;
+    start.url = s.startAddress;
+    if (job_.opened.url.empty() || s.startAddress != job_.opened.url) {
+        // Another site's saved data is not this run's owner: naming it here
+        // would tie the new data to it when the data is reopened.
+        start.dataPath = withoutTrailingSeparator(job_.dataFolder.string());
+    } else {
+        start.dataPath = withoutTrailingSeparator(job_.opened.folder);
+        start.dataName = job_.opened.name;
+        start.registered = false;
+    }
+    start.missionDate = toDayCount(std::chrono::system_clock::now());
+    start.includeHostname = s.includeHostname;
+    start.getKeyword = s.getKeyword;
+    start.keyword = s.keyword;
+    start.checkResources = s.checkResources;
+    start.checkCgi = s.checkCgi;
+    start.getQuery = s.getQuery;
+    description_->writeStart(start);
+
+    files_ = std::make_unique<SiteDataWriter>(folder, RunFiles{job_.resume, job_.recheck});
+    links_ = std::make_unique<LinkRecorder>(model_, *files_);
+
+    if (model_.iconNames.empty()) {
+        // A resumed run whose caller loaded no icon list continues the file's.
+        std::vector<std::string> keys;
+        if (job_.resume) keys = readWholeLines(folder.file(datafile::kIcons));
+        if (keys.size() < datafile::kInitialIconKeys.size()) {
+            keys.clear();
+            for (auto key : datafile::kInitialIconKeys) keys.emplace_back(key);
+        }
+        model_.iconNames.assign(keys);
+    }
+    for (const auto& e : model_.errors) errorKeys_.insert(e.address + '\0' + e.message);
+    if (job_.recheck && !job_.folders) job_.folders = std::make_shared<FolderStructure>();
+
+    enqueue(s.startAddress);
+}
+
+void CrawlRun::enqueue(const std::string& address) {
+    model_.queue.append(address);
+    files_->addRequest(address);
+}
+
+bool CrawlRun::known(std::string_view address) const {
+    return model_.queue.contains(address) || model_.checked.contains(address);
+}
+
+void CrawlRun::markChecked(const std::string& address) {
+    if (model_.checked.contains(address)) return;
+    model_.checked.append(address);
+    files_->addChecked(address);
+}
+
+void CrawlRun::showCount(int panel, std::string_view label, std::size_t count) {
+    observer_.subStatus(panel, std::string(label) + decimal(count));
+}
+
+void CrawlRun::mainLoop() {
+    long long finished = 0;
+    if (job_.resume) {
+        const auto stored = description_->read().finished;
+        finished = stored ? *stored : static_cast<long long>(model_.pages().size());
+    }
+    description_->writeFinished(finished);
+    job_.finishedCount = finished;
+
+    std::size_t passes = 0;
+    while (!model_.queue.empty() && !job_.stopping()) {
+        const std::string entry = model_.queue.front();
+        ++passes;
+        // An entry dealt with already (a resumed run's, or a page met first
+        // under its "/" form) is not fetched a second time.
+        if (model_.checked.contains(entry)) {
+            if (job_.resume) observer_.statusText("エントリポイントを探しています...(" + decimal(passes) + ")");
+            model_.queue.removeFirst();
+            files_->addDequeued(entry);
+            continue;
+        }
+        try {
+            fetchPage(entry);
+        } catch (const std::exception&) {
+            // One page's failure never ends the run.
+        }
+        response_.reset();
+        model_.queue.removeFirst();
+        files_->addDequeued(entry);
+
+        ++finished;
+        job_.finishedCount = finished;
+        description_->writeFinished(finished);
+        const auto queued = static_cast<long long>(model_.queue.size());
+        observer_.progressStatus(progresspanel::kFinished, "チェック済み" + std::to_string(finished));
+        observer_.progressStatus(progresspanel::kRemaining, "残り" + std::to_string(queued));
+        observer_.crawlPercent(crawlPercent(finished, queued));
+    }
+}
+
+void CrawlRun::finishRun() {
+    response_.reset();
+    client_.reset();
+    observer_.statusText("");
+    observer_.stateIcon(crawlicon::kIdle);
+
+    if (files_) {
+        if (job_.recheck) {
+            observer_.folderProgressHidden();
+            observer_.folderTreeBuilt();
+        } else {
+            buildFolders();
+        }
+        RecordWriter pathList(job_.dataFolder / datafile::kPathList, RecordWriter::Mode::Create);
+        for (const auto& folder : model_.fileFolders.sorted()) pathList.writeLine(folder);
+        pathList.close();
+    }
+
+    const auto remaining = model_.queue.size();
+    if (job_.finishedCount < 1 || remaining < 1) {
+        std::error_code ec;
+        const std::filesystem::path base =
+            job_.resumeSaved && !job_.opened.folder.empty() ? std::filesystem::path(job_.opened.folder) : job_.dataFolder;
+        std::filesystem::remove(base / "url.tmp", ec);
+    }
+}
+
+void CrawlRun::buildFolders() {
+    FolderProgressToObserver progress(observer_);
+    auto structure = std::make_shared<FolderStructure>();
+    structure->buildFolders(model_.fileFolders.sorted(), &progress, files_.get());
+    structure->buildDirectoryInformation(model_.pages(), model_.resources(), &progress, files_.get());
+    structure->storeIn(model_);
+    job_.folders = std::move(structure);
+    observer_.folderTreeBuilt();
+}
+
+}  // namespace corvane
