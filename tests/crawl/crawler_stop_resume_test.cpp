@@ -1,0 +1,91 @@
+#include "crawler_fixture.h"
+
+#include "sitedata/run_description.h"
+
+namespace corvane::test {
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(CrawlerTest, StopDuringAnalysisTakesThePageBackOut) {
+    page("/", R"(<a href="a.html">a</a>)");
+    page("/a.html", "a");
+    site.start();
+    newJob("/");
+    observer.onText = [this](const std::string& text) {
+        if (endsWith(text, "を解析中 ...")) job->stopRequested = true;
+    };
+    crawl();
+
+    const std::string start = site.url("/");
+    EXPECT_TRUE(model.pages().empty());
+    EXPECT_EQ(observer.removedPages, std::vector<std::size_t>{0});
+    EXPECT_FALSE(model.checked.contains(start));
+    EXPECT_TRUE(has(observer.statuses, "停止"));
+    // The record stays; Chkd takes the address back out again.
+    EXPECT_EQ(lines(datafile::kList).size(), 10u);
+    EXPECT_EQ(lines(datafile::kChecked), (std::vector<std::string>{start, "[dele]" + start}));
+    // No link was taken, the entry left the queue and counts as finished.
+    EXPECT_TRUE(lines(datafile::kLinks).empty());
+    EXPECT_EQ(lines(datafile::kDequeued), std::vector<std::string>{start});
+    EXPECT_EQ(job->finishedCount, 1);
+    EXPECT_EQ(job->remainingCount, 0);
+    EXPECT_EQ(requestsOf("/a.html"), 0u);
+}
+
+TEST_F(CrawlerTest, SkipDropsTheRestOfThePageOnly) {
+    page("/", R"(<a href="a.html">a</a><a href="b.html">b</a>)");
+    page("/a.html", R"(<a href="c.html">c</a>)");
+    page("/b.html", "b");
+    page("/c.html", "c");
+    site.start();
+    newJob("/");
+    bool skipped = false;
+    observer.onText = [&](const std::string& text) {
+        if (!skipped && endsWith(text, "を解析中 ...")) job->skipRequested = skipped = true;
+    };
+    crawl();
+    // The start page lost all its links; the run went on to nothing more.
+    EXPECT_EQ(pageAddresses(), std::vector<std::string>{site.url("/") + "[default]"});
+    EXPECT_FALSE(job->skipRequested);
+}
+
+TEST_F(CrawlerTest, ResumeSkipsHandledEntriesAndContinuesTheFinishedCount) {
+    page("/", R"(<a href="a.html">a</a> <a href="b.html">b</a>)");
+    page("/a.html", "a");
+    page("/b.html", "b");
+    site.start();
+    newJob("/");
+    observer.onText = [this](const std::string& text) {
+        if (text == "チェック済み1") job->stopRequested = true;
+    };
+    crawl();
+    ASSERT_EQ(job->finishedCount, 1);
+    ASSERT_EQ(job->remainingCount, 2);
+
+    observer = RecordingObserver{};
+    newJob("/");
+    job->resume = true;
+    crawl();
+
+    const std::string start = site.url("/");
+    EXPECT_EQ(requestsOf("/"), 1u);
+    EXPECT_EQ(requestsOf("/a.html"), 1u);
+    EXPECT_EQ(job->finishedCount, 3);
+    EXPECT_EQ(job->remainingCount, 0);
+    EXPECT_EQ(DescriptionFile(job->dataFolder / std::string(datafile::kDescription)).read().finished, 3);
+    // The start address was queued again and passed over as handled.
+    EXPECT_TRUE(has(observer.statuses, "エントリポイントを探しています...(3)"));
+    const auto requested = lines(datafile::kRequests);
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), start), 2);
+    EXPECT_EQ(lines(datafile::kDequeued).size(), 4u);
+    EXPECT_EQ(model.pages().size(), 3u);
+    EXPECT_EQ(lines(datafile::kList).size(), 30u);
+    // Appending kept the icon list whole.
+    EXPECT_EQ(lines(datafile::kIcons).size(), datafile::kInitialIconKeys.size());
+}
+
+}  // namespace
+}  // namespace corvane::test
