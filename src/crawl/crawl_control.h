@@ -1,0 +1,204 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/site_values.h"
+#include "common/ini.h"
+#include "common/prompter.h"
+#include "crawl/crawl_job.h"
+#include "crawl/crawl_observer.h"
+#include "sitedata/site_model.h"
+
+// Starting, stopping, resuming and finishing a crawl run: everything of a
+// run that is not a window. A window or the command line drives it and
+// answers its questions through the Prompter.
+namespace corvane {
+
+inline constexpr const char* kCannotStartCaption = "探査を開始できません。";
+inline constexpr const char* kLinkCheckRunningText =
+    "外部リンクのチェック中です。チェック終了まで待つか、チェックを中止してください。";
+inline constexpr const char* kPageRefreshRunningText =
+    "サイト内ページのデータ更新中です。終了まで待つか、更新作業を中止してください。";
+inline constexpr const char* kResourceRefreshRunningText =
+    "リソース一覧のデータ更新中です。終了まで待つか、更新作業を中止してください。";
+inline constexpr const char* kOfflineQuestion =
+    "オフラインモードはインターネットサーバに接続せず、ＨＤＤ内のキャッシュからデータを読み込みます。\n\n"
+    "そのためデータが完全に得られない場合があります。続けますか？";
+inline constexpr const char* kNoHtmlCaption = "無効なスタートアドレス";
+inline constexpr const char* kRedirectCaption = "リダイレクトを検出しました";
+inline constexpr const char* kRedirectFailedText = "リクエストされた URL にはファイル実体がありませんでした。";
+inline constexpr const char* kRedirectFailedCaption = "リダイレクトによるミッション失敗";
+inline constexpr const char* kNoHtmlDataText = "HTML データを取得できませんでした。";
+inline constexpr const char* kNoHtmlDataCaption = "無効なサイトデータ";
+inline constexpr const char* kFilesFoundSuffix = " 個のファイルを検出しました。";
+inline constexpr const char* kStoppedNotice = "探査ミッションを中断しました。\n\n（ユーザ選択による中断）";
+inline constexpr const char* kCompletedNotice = "探査ミッションが完了しました。\n\n達成率100％";
+inline constexpr const char* kProgramTitle = "Corvane";
+
+// Work of other threads that keeps a run from starting.
+struct BusyWork {
+    bool linkCheck = false;
+    bool pageRefresh = false;
+    bool resourceRefresh = false;
+};
+
+enum class ListTab { Pages, Resources, OuterLinks, Errors, Redirects };
+
+// The five counts in list order: pages, resources, external links,
+// redirects, errors.
+using ListCounts = std::array<std::size_t, 5>;
+// "ページ数 " ... "エラー数 " with each count, as the status bar shows them.
+std::array<std::string, 5> countTexts(const ListCounts& counts);
+ListCounts listCounts(const SiteModel& model);
+
+struct RunSummary {
+    long long finished = 0;
+    long long remaining = 0;
+    std::size_t files = 0;      // pages plus resources
+    ListCounts counts{};
+    std::string foundText;      // files + " 個のファイルを検出しました。"
+    std::string noticeText;     // the balloon text
+    bool resumeOffered = false;
+    bool noPage = false;        // "HTML データを取得できませんでした。" was shown
+    bool sortOuterLinks = true; // false while the link checker still runs
+    long long totalSize = 0;    // bytes of pages and resources with a size
+    long long unmeasured = 0;   // pages and resources without one
+    std::string failure;        // the run ended by a failure of its own
+};
+
+// What a window does around a run; the engine says when. Status texts and
+// rows come through the CrawlObserver part, from the crawler's thread
+// while it runs and from the caller's thread otherwise.
+class CrawlControlObserver : public CrawlObserver {
+public:
+    // A refused start shows the list that explains it.
+    virtual void switchToTab(ListTab /*tab*/) {}
+    // The start command put a new text into the address box.
+    virtual void addressBoxChanged(const std::string& /*text*/) {}
+    // "default", "nothing" or a sound file (settings starting/finishing sound).
+    virtual void playSound(const std::string& /*setting*/) {}
+    // Hide the tabs of a finished run, close the tool windows, empty the
+    // views (lists unless resuming; tree and file list unless re-checking),
+    // show the crawl gauge, mark the indicator active, disable commands.
+    virtual void runPreparing(bool /*resume*/, bool /*recheck*/) {}
+    // Called on the crawler's thread when runCrawler has returned: the
+    // window then calls finish() on its own thread.
+    virtual void crawlThreadEnded() {}
+    // After the end steps: gauge hidden, commands enabled, lists sorted and
+    // shown, report built, balloon when not in the foreground.
+    virtual void runFinished(const RunSummary& /*summary*/) {}
+};
+
+enum class StartResult {
+    Started,    // the run is prepared; run it with runHere() or runOnThread()
+    NotReady,   // a run is being prepared, runs or is being finished
+    Busy,       // another worker runs (its message was shown)
+    Ignored,    // a bare scheme
+    Corrected,  // a doubled scheme was corrected: start again
+    Refused,    // a message or a refused question ended the command
+    Failed,     // the data folder could not be prepared (message shown)
+};
+
+class CrawlControl {
+public:
+    CrawlControl(std::filesystem::path programFolder, SiteModel& model, Prompter& prompter,
+                 CrawlControlObserver& observer);
+    ~CrawlControl();
+    CrawlControl(const CrawlControl&) = delete;
+    CrawlControl& operator=(const CrawlControl&) = delete;
+
+    // Inputs, set by the window; settings are read from CORVX.ini at construction.
+    Settings settings;
+    SiteValues site;        // the per-address values of the address box text
+    std::string addressBox; // the text of the address box
+    bool offline = false;   // offline mode of the HTTP client
+    BusyWork busy;
+    bool overwriteSaveEnabled = false;
+    // Saves the data over its named copy; used by the question before a new run.
+    std::function<void()> overwriteSave;
+
+    IniFile& ini() { return ini_; }
+    std::filesystem::path dataFolder() const;
+
+    // Reads the per-address values of `address`; a stored keyword switches
+    // the keyword test on, its absence off.
+    void loadSiteValues(const std::string& address);
+
+    StartResult start();
+    // Continues the stopped run (only while it is offered).
+    StartResult resume();
+    // Fetches the addresses of the error list again (only when there are any).
+    StartResult recheckErrors();
+
+    // Runs the prepared crawl on this thread and finishes it.
+    RunSummary runHere();
+    // Runs it on a thread of its own; call finish() after crawlThreadEnded.
+    void runOnThread();
+    RunSummary finish();
+
+    void requestStop();
+    void requestSkip();
+    // The stop flag of the running job, for a signal handler; null when none.
+    std::atomic<bool>* stopFlag();
+    // The quick settings of the running job; null when none.
+    QuickSettings* quickSettings();
+
+    // Restores the crawl state of the run left in the data folder, as a
+    // resume needs it: false when there is none to continue.
+    bool restoreStoppedRun();
+
+    bool ready() const { return ready_; }
+    bool crawlRunning() const { return crawlRunning_; }
+    bool resumeMode() const { return resumeMode_; }
+    bool recheckMode() const { return recheckMode_; }
+    bool resumeSaved() const { return resumeSaved_; }
+    // Offered after a run with addresses done and left, while the box shows its start.
+    bool resumeOffered() const;
+    long long finishedCount() const { return finishedCount_; }
+    long long remainingCount() const { return remainingCount_; }
+    const std::string& startAddress() const { return startAddress_; }
+    const std::string& startFolder() const { return startFolder_; }
+    int startDepth() const { return startDepth_; }
+    // Letters of the changes since the data was loaded or saved.
+    const std::string& changeLog() const { return changeLog_; }
+
+private:
+    bool validateAndProbe();
+    bool prepare();
+    std::unique_ptr<CrawlJob> makeJob();
+    void setBox(std::string text);
+
+    std::filesystem::path programFolder_;
+    SiteModel& model_;
+    Prompter& prompter_;
+    CrawlControlObserver& observer_;
+    IniFile ini_;
+
+    bool ready_ = true;
+    bool crawlRunning_ = false;
+    bool resumeMode_ = false;
+    bool recheckMode_ = false;
+    bool resumeSaved_ = false;
+    long long finishedCount_ = 0;
+    long long remainingCount_ = 0;
+    std::string startAddress_;
+    std::string startFolder_;
+    int startDepth_ = 0;
+    std::string changeLog_;
+    std::string boxEncoded_;  // the encoded address behind the box text
+    StartResult lastResult_ = StartResult::Started;
+
+    std::unique_ptr<CrawlJob> job_;
+    // The folder structure of the last run, extended by a re-check.
+    std::shared_ptr<FolderStructure> folders_;
+    std::thread thread_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "app/address_history.h"
+#include "common/linefile.h"
+#include "crawl/crawl_control.h"
+#include "crawl/start_address_correction.h"
+#include "sitedata/data_files.h"
+#include "support/http_test_server.h"
+#include "support/temp_home.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LocalHttpServer;
+
+class NoProxyEnv {
+public:
+    NoProxyEnv() {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            if (const char* v = std::getenv(name)) saved_[name] = v;
+            unsetenv(name);
+        }
+    }
+    ~NoProxyEnv() {
+        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::map<std::string, std::string> saved_;
+};
+
+// Answers from a script, then by the preselected button; remembers every box.
+class ScriptedPrompter : public Prompter {
+public:
+    std::vector<PromptRequest> seen;
+    std::deque<PromptAnswer> script;
+    bool tick = false;
+    int withCheck = 0;
+
+    PromptAnswer ask(const PromptRequest& r) override {
+        seen.push_back(r);
+        return next(r);
+    }
+    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
+        ++withCheck;
+        dontShowAgain = tick;
+        return ask(r);
+    }
+    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
+    bool sawCaption(const std::string& caption) const {
+        for (auto& r : seen)
+            if (r.caption == caption) return true;
+        return false;
+    }
+
+private:
+    PromptAnswer next(const PromptRequest& r) {
+        if (r.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+        if (!script.empty()) {
+            PromptAnswer a = script.front();
+            script.pop_front();
+            return a;
+        }
+        return r.hasPreselected ? r.preselected : PromptAnswer::Yes;
+    }
+};
+
+class Recorder : public CrawlControlObserver {
+public:
+    std::vector<ListTab> tabs;
+    std::vector<std::string> statusTexts;
+    std::function<void(const std::string&)> onStatus;
+    void switchToTab(ListTab t) override { tabs.push_back(t); }
+    void statusText(const std::string& t) override {
+        statusTexts.push_back(t);
+        if (onStatus) onStatus(t);
+    }
+};
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class CrawlControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& s = server.server();
+        s.Get("/", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(page("top", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><a href=\"missing.html\">m</a>"),
+                          "text/html");
+        });
+        s.Get("/a.html", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(page("a", "<a href=\"c.html\">c</a>"), "text/html");
+        });
+        s.Get("/b.html", [](const httplib::Request&, httplib::Response& r) { r.set_content(page("b", ""), "text/html"); });
+        s.Get("/c.html", [](const httplib::Request&, httplib::Response& r) { r.set_content(page("c", ""), "text/html"); });
+        s.Get("/start", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/b.html"); });
+        s.Get("/pic.png", [](const httplib::Request&, httplib::Response& r) { r.set_content("PNG", "image/png"); });
+        s.Get("/gone.html", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+        // Fails until told to recover, for the re-check.
+        s.Get("/missing.html", [this](const httplib::Request&, httplib::Response& r) {
+            if (recovered) r.set_content(page("m", ""), "text/html");
+            else r.status = 500;
+        });
+        server.start();
+        control = std::make_unique<CrawlControl>(home.path(), model, prompter, recorder);
+    }
+
+    StartResult startWith(const std::string& box) {
+        control->addressBox = box;
+        return control->start();
+    }
+
+    NoProxyEnv noProxy;
+    LocalHttpServer server;
+    std::atomic<bool> recovered{false};
+    test::TempDir home;
+    SiteModel model;
+    ScriptedPrompter prompter;
+    Recorder recorder;
+    std::unique_ptr<CrawlControl> control;
+};
+
+TEST_F(CrawlControlTest, OtherWorkRefusesTheStartAndShowsItsList) {
+    struct Case {
+        BusyWork busy;
+        const char* text;
+        ListTab tab;
+    };
+    const Case cases[] = {
+        {{true, false, false}, kLinkCheckRunningText, ListTab::OuterLinks},
+        {{false, true, false}, kPageRefreshRunningText, ListTab::Resources},
+        {{false, false, true}, kResourceRefreshRunningText, ListTab::Resources},
+    };
+    for (const auto& c : cases) {
+        prompter.seen.clear();
+        recorder.tabs.clear();
+        control->busy = c.busy;
+        EXPECT_EQ(startWith(server.url("/")), StartResult::Busy);
+        ASSERT_EQ(prompter.seen.size(), 1u);
+        EXPECT_EQ(prompter.seen[0].text, c.text);
+        EXPECT_EQ(prompter.seen[0].caption, kCannotStartCaption);
+        EXPECT_EQ(prompter.seen[0].icon, PromptIcon::Error);
+        EXPECT_EQ(recorder.tabs, std::vector<ListTab>{c.tab});
+        EXPECT_TRUE(control->ready());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(fs::exists(control->dataFolder()));
+}
+
+TEST_F(CrawlControlTest, RefusedStartsLeaveTheLastRunAlone) {
+    fs::create_directories(control->dataFolder());
+    writeCp932Lines(control->dataFolder() / "List.cvx", {"kept"});
+    EXPECT_EQ(startWith("ftp://example.com/"), StartResult::Refused);
+    EXPECT_TRUE(prompter.sawCaption(kProtocolRefusedCaption));
+    EXPECT_EQ(startWith("https://"), StartResult::Ignored);
+    // A doubled scheme is corrected after the question and the command ends.
+    prompter.seen.clear();
+    EXPECT_EQ(startWith("http://" + server.url("/")), StartResult::Corrected);
+    EXPECT_EQ(prompter.withCheck, 1);
+    EXPECT_EQ(prompter.seen.at(0).text, kCorrectionQuestion);
+    EXPECT_EQ(control->addressBox, server.url("/"));
+    // Refusing a correction leaves a text that names no file.
+    prompter.script = {PromptAnswer::No};
+    EXPECT_EQ(startWith("htp://127.0.0.1/"), StartResult::Refused);
+    EXPECT_EQ(prompter.seen.back().text, fileNotFoundText("htp://127.0.0.1/"));
+    EXPECT_EQ(control->addressBox, "htp://127.0.0.1/");
+    EXPECT_EQ(readCp932Lines(control->dataFolder() / "List.cvx"), std::vector<std::string>{"kept"});
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CrawlControlTest, CorrectionAskedOnlyWhileTheWarningIsOn) {
+    const std::string typo = "htp" + server.url("/").substr(4);  // "htp://127.0.0.1:port/"
+    prompter.tick = true;  // "don't show again"
+    EXPECT_EQ(startWith(typo), StartResult::Started);
+    EXPECT_EQ(prompter.withCheck, 1);
+    EXPECT_FALSE(control->settings.warnBeforeSpellcheck);
+    EXPECT_EQ(control->ini().readString("options", "warn_before_spellcheck"), "0");
+    control->runHere();
+    EXPECT_EQ(startWith(typo), StartResult::Started);
+    EXPECT_EQ(prompter.withCheck, 1);
+    EXPECT_EQ(control->startAddress(), server.url("/"));
+    control->runHere();
+}
+
+TEST_F(CrawlControlTest, OfflineWarningSwitchedOffByItsBox) {
+    control->offline = true;
+    prompter.tick = true;
+    prompter.script = {PromptAnswer::No};
+    EXPECT_EQ(startWith(server.url("/")), StartResult::Refused);
+    EXPECT_EQ(prompter.seen.at(0).text, kOfflineQuestion);
+    EXPECT_EQ(control->ini().readString("options", "check_offline"), "0");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(CrawlControlTest, RedirectedStartOffersItsTarget) {
+    prompter.script = {PromptAnswer::No};
+    EXPECT_EQ(startWith(server.url("/start")), StartResult::Refused);
+    ASSERT_EQ(prompter.seen.size(), 2u);
+    EXPECT_EQ(prompter.seen[0].caption, kRedirectCaption);
+    EXPECT_EQ(prompter.seen[0].text, server.url("/start") + "\nは\n" + server.url("/b.html") +
+                                         "\nにリダイレクトされ、ファイル実体がありません。探査先を\n" +
+                                         server.url("/b.html") + "\nに再設定しますか？");
+    EXPECT_EQ(prompter.seen[1].caption, kRedirectFailedCaption);
+    EXPECT_EQ(prompter.seen[1].text, kRedirectFailedText);
+
+    prompter.seen.clear();
+    EXPECT_EQ(startWith(server.url("/start")), StartResult::Started);
+    EXPECT_EQ(control->addressBox, server.url("/b.html"));
+    EXPECT_EQ(control->startAddress(), server.url("/b.html"));
+    control->runHere();
+    ASSERT_EQ(model.pages().size(), 1u);
+    EXPECT_EQ(model.pages()[0].address, server.url("/b.html"));
+}
+
+TEST_F(CrawlControlTest, NonHtmlStartWarnsWithNoPreselected) {
+    EXPECT_EQ(startWith(server.url("/pic.png")), StartResult::Refused);
+    ASSERT_EQ(prompter.seen.size(), 1u);
+    const PromptRequest& q = prompter.seen[0];
+    EXPECT_EQ(q.caption, kNoHtmlCaption);
+    EXPECT_EQ(q.icon, PromptIcon::Warning);
+    EXPECT_TRUE(q.hasPreselected);
+    EXPECT_EQ(q.preselected, PromptAnswer::No);
+    EXPECT_EQ(q.text, server.url("/pic.png") +
+                          "\nは有効なHTMLファイルではないため、探査を開始できない可能性があります。続行しますか？\n"
+                          "FileType: image/png");
+}
+
+TEST_F(CrawlControlTest, EndOfRunCountsHistoryAndChangeLog) {
+    control->ini().writeString("URI", "0", "http://older.example/");
+    fs::create_directories(control->dataFolder());
+    writeCp932Lines(control->dataFolder() / "stale.txt", {"x"});
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    EXPECT_FALSE(fs::exists(control->dataFolder() / "stale.txt"));
+    EXPECT_EQ(model.iconNames.size(), datafile::kInitialIconKeys.size());
+    EXPECT_FALSE(control->ready());
+    RunSummary s = control->runHere();
+    EXPECT_TRUE(control->ready());
+    EXPECT_FALSE(control->crawlRunning());
+    EXPECT_EQ(s.counts, (ListCounts{4, 0, 0, 0, 1}));
+    EXPECT_EQ(s.foundText, "4 個のファイルを検出しました。");
+    EXPECT_EQ(s.finished, 5);
+    EXPECT_EQ(s.remaining, 0);
+    EXPECT_FALSE(s.resumeOffered);
+    EXPECT_EQ(s.noticeText, kCompletedNotice);
+    EXPECT_EQ(readAddressHistory(control->ini()),
+              (std::vector<std::string>{server.url("/"), "http://older.example/"}));
+    EXPECT_EQ(control->changeLog(), "A");
+    EXPECT_FALSE(prompter.sawCaption(kNoHtmlDataCaption));
+}
+
+TEST_F(CrawlControlTest, RunWithoutPagesSaysSo) {
+    prompter.script = {PromptAnswer::Yes};  // the 404 start is no redirect; go on anyway
+    ASSERT_EQ(startWith(server.url("/gone.html")), StartResult::Started);
+    RunSummary s = control->runHere();
+    EXPECT_TRUE(s.noPage);
+    ASSERT_FALSE(prompter.seen.empty());
+    EXPECT_EQ(prompter.seen.back().text, kNoHtmlDataText);
+    EXPECT_EQ(prompter.seen.back().caption, kNoHtmlDataCaption);
+}
+
+TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {
+    // Stop once the first page is done, as the stop command would.
+    recorder.onStatus = [this](const std::string& t) {
+        if (t.ends_with(" の解析完了")) control->stopFlag()->store(true);
+    };
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    RunSummary first = control->runHere();
+    EXPECT_EQ(first.finished, 1);
+    EXPECT_EQ(first.remaining, 3);
+    EXPECT_TRUE(first.resumeOffered);
+    EXPECT_EQ(first.noticeText, kStoppedNotice);
+    EXPECT_TRUE(control->resumeOffered());
+    // Another address in the box withdraws the offer.
+    control->addressBox = "http://elsewhere.example/";
+    EXPECT_FALSE(control->resumeOffered());
+    EXPECT_EQ(control->resume(), StartResult::Refused);
+
+    // A new process finds the same state in the data folder.
+    SiteModel restored;
+    CrawlControl again(home.path(), restored, prompter, recorder);
+    ASSERT_TRUE(again.restoreStoppedRun());
+    EXPECT_EQ(again.finishedCount(), 1);
+    EXPECT_EQ(again.remainingCount(), 3);
+    EXPECT_EQ(restored.queue.toVector(),
+              (std::vector<std::string>{server.url("/a.html"), server.url("/b.html"), server.url("/missing.html")}));
+    EXPECT_TRUE(restored.checked.contains(server.url("/")));
+    recorder.onStatus = nullptr;
+    ASSERT_EQ(again.resume(), StartResult::Started);
+    RunSummary second = again.runHere();
+    EXPECT_EQ(second.remaining, 0);
+    EXPECT_EQ(second.finished, 5);
+    EXPECT_EQ(second.counts, (ListCounts{4, 0, 0, 0, 1}));
+    std::set<std::string> addresses;
+    for (auto& p : restored.pages()) EXPECT_TRUE(addresses.insert(p.address).second) << p.address;
+}
+
+TEST_F(CrawlControlTest, RecheckFetchesTheErrorsAgain) {
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    control->runHere();
+    ASSERT_EQ(model.errors.size(), 1u);
+    recovered = true;
+    // A later process re-checks from the data folder.
+    SiteModel restored;
+    CrawlControl again(home.path(), restored, prompter, recorder);
+    ASSERT_TRUE(again.restoreStoppedRun());
+    ASSERT_EQ(restored.errors.size(), 1u);
+    ASSERT_EQ(again.recheckErrors(), StartResult::Started);
+    RunSummary s = again.runHere();
+    EXPECT_EQ(s.counts, (ListCounts{5, 0, 0, 0, 0}));
+    EXPECT_TRUE(restored.pageIndexOf(server.url("/missing.html")).has_value());
+    // Only the error was fetched again, not the pages already listed.
+    int aFetches = 0;
+    for (auto& r : server.requests()) aFetches += r.target == "/a.html";
+    EXPECT_EQ(aFetches, 1);
+}
+
+}  // namespace
+}  // namespace corvane
