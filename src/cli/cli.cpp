@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/config_command.h"
+#include "cli/crawl_command.h"
 
 namespace corvane::cli {
 namespace {
@@ -11,7 +12,11 @@ constexpr const char* kUsage =
     "usage: corvane-cli --version\n"
     "       corvane-cli config list [SECTION]\n"
     "       corvane-cli config get SECTION KEY\n"
-    "       corvane-cli config set SECTION KEY VALUE\n";
+    "       corvane-cli config set SECTION KEY VALUE\n"
+    "       corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0 /R:1|/R:0 /C:1|/C:0 /Q:1|/Q:0 /G:KEYWORD /X\n"
+    "                                             /U:USER /P:PASSWORD /S:POSTDATA]\n"
+    "       corvane-cli [--yes|--no] resume\n"
+    "       corvane-cli [--yes|--no] recheck\n";
 
 }  // namespace
 
@@ -25,6 +30,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitOk;
     }
     if (!args.empty() && args[0] == "config") return configCommand({args.begin() + 1, args.end()}, out, err);
+    // Questions are answered by their preselected button unless told otherwise.
+    AnswerRule rule = AnswerRule::Preselected;
+    size_t first = 0;
+    for (; first < args.size() && (args[first] == "--yes" || args[first] == "--no"); ++first)
+        rule = args[first] == "--yes" ? AnswerRule::Yes : AnswerRule::No;
+    if (first < args.size()) {
+        const std::string& command = args[first];
+        std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(first) + 1, args.end());
+        if (command == "crawl") return crawlCommand(rest, rule, out, err);
+        if (command == "resume") return resumeCommand(rest, rule, out, err);
+        if (command == "recheck") return recheckCommand(rest, rule, out, err);
+    }
     err << kUsage;
     return kExitUsage;
 }

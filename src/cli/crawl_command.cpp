@@ -1,0 +1,326 @@
+#include "cli/crawl_command.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+#include "app/config_migration.h"
+#include "app/password_cipher.h"
+#include "cli/cli.h"
+#include "common/error.h"
+#include "common/program_folder.h"
+#include "crawl/crawl_control.h"
+#include "sitedata/site_model.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0] [/R:1|/R:0] [/C:1|/C:0] [/Q:1|/Q:0]\n"
+    "                                       [/G:KEYWORD] [/X] [/U:USER] [/P:PASSWORD] [/S:POSTDATA]\n"
+    "       corvane-cli [--yes|--no] resume\n"
+    "       corvane-cli [--yes|--no] recheck\n";
+
+bool isOnOffSwitch(const std::string& a) {
+    static constexpr std::array<char, 4> kLetters = {'H', 'R', 'C', 'Q'};
+    if (a.size() != 4 || a[0] != '/' || a[2] != ':' || (a[3] != '0' && a[3] != '1')) return false;
+    for (char c : kLetters)
+        if (a[1] == c) return true;
+    return false;
+}
+
+bool isValueSwitch(const std::string& a) {
+    return a.starts_with("/G:") || a.starts_with("/U:") || a.starts_with("/P:") || a.starts_with("/S:");
+}
+
+// ---- progress on stderr ----
+
+std::atomic<bool>* g_stopFlag = nullptr;
+volatile sig_atomic_t g_interrupts = 0;
+
+extern "C" void onInterrupt(int) {
+    // The first request lets the run close its files; the second ends at once.
+    g_interrupts = g_interrupts + 1;
+    if (g_interrupts > 1 || !g_stopFlag) _exit(130);
+    g_stopFlag->store(true);
+}
+
+// Columns of a UTF-8 text, wide characters counting two.
+size_t columns(const std::string& s, size_t& bytesFitting, size_t limit) {
+    size_t cols = 0;
+    bytesFitting = 0;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned cp = c;
+        if (len > 1 && i + len <= s.size()) {
+            cp = c & (0x3F >> (len - 1));
+            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        size_t w = (cp >= 0x1100 && !(cp >= 0xFF61 && cp <= 0xFF9F)) ? 2 : 1;
+        if (cols + w > limit) break;
+        cols += w;
+        i += len;
+        bytesFitting = i;
+    }
+    return cols;
+}
+
+class ConsoleProgress : public CrawlControlObserver {
+public:
+    ConsoleProgress(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {
+        counts_ = countTexts(ListCounts{});
+    }
+
+    void statusText(const std::string& text) override {
+        status_ = text;
+        if (terminal_) {
+            redraw(false);
+            return;
+        }
+        // Lines: each new text once, without the running byte and share counts.
+        if (text.empty() || text == lastLine_ || text.find("からデータを読み込んでいます") != std::string::npos ||
+            text.find("%完了)") != std::string::npos)
+            return;
+        lastLine_ = text;
+        err_ << text << "\n";
+    }
+    void subStatus(int panel, const std::string& text) override {
+        if (panel >= 0 && panel < 5) {
+            counts_[static_cast<size_t>(panel)] = text;
+            if (terminal_) redraw(false);
+        }
+    }
+    void crawlPercent(int percent) override {
+        percent_ = percent;
+        if (terminal_) redraw(false);
+    }
+    void runFinished(const RunSummary&) override { clearLine(); }
+
+    void clearLine() {
+        if (terminal_ && drawn_) err_ << "\r\x1b[K" << std::flush;
+        drawn_ = false;
+    }
+
+private:
+    void redraw(bool force) {
+        auto now = std::chrono::steady_clock::now();
+        if (!force && drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        std::string line = std::to_string(percent_) + "% ";
+        for (auto& c : counts_) line += c + " ";
+        line += status_;
+        winsize ws{};
+        size_t width = ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : 80;
+        size_t fit = 0;
+        columns(line, fit, width - 1);
+        err_ << "\r\x1b[K" << line.substr(0, fit) << std::flush;
+        drawn_ = true;
+    }
+
+    std::ostream& err_;
+    bool terminal_;
+    bool drawn_ = false;
+    int percent_ = 0;
+    std::array<std::string, 5> counts_;
+    std::string status_;
+    std::string lastLine_;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+// Runs the prepared crawl with Ctrl-C as the stop command, then prints the result.
+int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream& out, std::ostream& err) {
+    g_stopFlag = control.stopFlag();
+    g_interrupts = 0;
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous);
+    RunSummary summary = control.runHere();
+    sigaction(SIGINT, &previous, nullptr);
+    g_stopFlag = nullptr;
+    progress.clearLine();
+
+    out << summary.foundText << "\n";
+    for (auto& text : countTexts(summary.counts)) out << text << "\n";
+    out.flush();
+    if (!summary.failure.empty()) {
+        err << "corvane-cli: " << summary.failure << "\n";
+        return kExitFailed;
+    }
+    if (summary.resumeOffered) err << "corvane-cli: stopped; `corvane-cli resume` continues the run\n";
+    return kExitOk;
+}
+
+int startFailed(StartResult result, const CrawlControl& control, std::ostream& err) {
+    if (result == StartResult::Ignored) err << "corvane-cli: no start address\n";
+    if (result == StartResult::Corrected)
+        err << "corvane-cli: the address was corrected to " << control.addressBox << "; start again\n";
+    return kExitFailed;
+}
+
+bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+}  // namespace
+
+std::optional<CrawlParameters> parseCrawlParameters(const std::vector<std::string>& args, std::string& error) {
+    CrawlParameters p;
+    bool haveAddress = false;
+    for (const auto& a : args) {
+        if (isOnOffSwitch(a) || a == "/X" || isValueSwitch(a)) {
+            p.switches.push_back(a);
+            p.afterAddress.push_back(haveAddress);
+            continue;
+        }
+        if (a.size() >= 2 && a[0] == '/' && a.size() <= 4 && (a.size() == 2 || a[2] == ':')) {
+            error = "unknown switch " + a;
+            return std::nullopt;
+        }
+        if (haveAddress) {
+            error = "more than one start address: " + a;
+            return std::nullopt;
+        }
+        p.address = a;
+        haveAddress = true;
+    }
+    if (!haveAddress) {
+        error = "no start address";
+        return std::nullopt;
+    }
+    return p;
+}
+
+void applyCrawlSwitches(const CrawlParameters& params, IniFile& ini, Settings& settings, SiteValues& site) {
+    bool userGiven = false, passwordGiven = false;
+    for (size_t i = 0; i < params.switches.size(); ++i) {
+        const std::string& s = params.switches[i];
+        const std::string value = s.size() > 3 ? s.substr(3) : std::string();
+        if (isOnOffSwitch(s)) {
+            bool on = s[3] == '1';
+            switch (s[1]) {
+            case 'H': settings.includeHostname = on; break;
+            case 'R': settings.checkResources = on; break;
+            case 'C': settings.checkCgi = on; break;
+            case 'Q': settings.getQuery = on; break;
+            }
+        } else if (s == "/X") {
+            settings.getKeyword = false;
+        } else if (s.starts_with("/G:")) {
+            settings.keyword = value;
+            settings.getKeyword = true;
+            // An empty key cannot be read back from the file, so a keyword
+            // given before any address only serves this run.
+            if (params.afterAddress[i]) ini.writeString("keywords", params.address, value);
+        } else if (s.starts_with("/U:")) {
+            site.userName = value;
+            userGiven = true;
+        } else if (s.starts_with("/P:")) {
+            site.password = value;
+            passwordGiven = true;
+        } else if (s.starts_with("/S:")) {
+            site.postData = value;
+        }
+    }
+    if (userGiven && passwordGiven) {
+        ini.writeString("network ID", params.address, site.userName);
+        ini.writeString("network password", params.address, encipherPassword(site.password));
+    }
+}
+
+int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto params = parseCrawlParameters(args, error);
+    if (!params) {
+        err << "corvane-cli: " << error << "\n" << kUsage;
+        return kExitUsage;
+    }
+    try {
+        const fs::path folder = programFolder();
+        migrateConfig(folder);
+        ConsolePrompter prompter(err, rule);
+        ConsoleProgress progress(err, stderrIsTerminal());
+        SiteModel model;
+        CrawlControl control(folder, model, prompter, progress);
+        // A relative path of an existing file is made whole, as a file
+        // dialog would give it.
+        std::string address = params->address;
+        std::error_code ec;
+        if (!address.empty() && address[0] != '/' && address.find("://") == std::string::npos &&
+            fs::exists(address, ec))
+            address = fs::absolute(address).lexically_normal().string();
+        control.addressBox = address;
+        control.loadSiteValues(params->address);
+        applyCrawlSwitches(*params, control.ini(), control.settings, control.site);
+        StartResult result = control.start();
+        if (result != StartResult::Started) return startFailed(result, control, err);
+        return runAndReport(control, progress, out, err);
+    } catch (const std::exception& e) {
+        err << "corvane-cli: " << e.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+namespace {
+
+int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule rule, std::ostream& out,
+                std::ostream& err) {
+    if (!args.empty()) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    try {
+        const fs::path folder = programFolder();
+        migrateConfig(folder);
+        ConsolePrompter prompter(err, rule);
+        ConsoleProgress progress(err, stderrIsTerminal());
+        SiteModel model;
+        CrawlControl control(folder, model, prompter, progress);
+        if (!control.restoreStoppedRun()) {
+            err << "corvane-cli: no crawl data in " << control.dataFolder().string() << "\n";
+            return kExitFailed;
+        }
+        // Authentication and form data of the start address; the options
+        // of the run come from its description.
+        control.site = readSiteValues(control.ini(), control.addressBox);
+        StartResult result;
+        if (recheck) {
+            if (model.errors.empty()) {
+                err << "corvane-cli: the last run listed no errors\n";
+                return kExitFailed;
+            }
+            result = control.recheckErrors();
+        } else {
+            if (!control.resumeOffered()) {
+                err << "corvane-cli: the last run left nothing to resume\n";
+                return kExitFailed;
+            }
+            result = control.resume();
+        }
+        if (result != StartResult::Started) return startFailed(result, control, err);
+        return runAndReport(control, progress, out, err);
+    } catch (const std::exception& e) {
+        err << "corvane-cli: " << e.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+}  // namespace
+
+int resumeCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    return continueRun(false, args, rule, out, err);
+}
+
+int recheckCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    return continueRun(true, args, rule, out, err);
+}
+
+}  // namespace corvane::cli

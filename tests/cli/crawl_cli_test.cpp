@@ -1,0 +1,265 @@
+// The command-line crawl against a real static server (nginx on 127.0.0.1).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "common/ini.h"
+#include "common/linefile.h"
+#include "sitedata/data_files.h"
+#include "sitedata/site_data_reader.h"
+#include "support/http_test_server.h"
+#include "support/temp_home.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// nginx in the foreground with a private prefix; ended by its PID.
+class Nginx {
+public:
+    explicit Nginx(const fs::path& root) {
+        port_ = test::unusedLoopbackPort();
+        fs::create_directories(prefix_.path() / "logs");
+        std::ofstream conf(prefix_.path() / "nginx.conf");
+        conf << "worker_processes 1;\ndaemon off;\npid " << (prefix_.path() / "nginx.pid").string()
+             << ";\nerror_log " << (prefix_.path() / "logs/error.log").string()
+             << ";\nevents { worker_connections 64; }\nhttp {\n include /etc/nginx/mime.types;\n"
+             << " access_log " << accessLog().string() << ";\n"
+             << " client_body_temp_path " << prefix_.path().string() << ";\n"
+             << " server { listen 127.0.0.1:" << port_ << "; root " << fs::absolute(root).string() << "; }\n}\n";
+        conf.close();
+        pid_ = fork();
+        if (pid_ == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("nginx", "nginx", "-p", prefix_.path().c_str(), "-c", (prefix_.path() / "nginx.conf").c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ready once the port answers.
+        for (int i = 0; i < 100; ++i) {
+            httplib::Client c("127.0.0.1", port_);
+            if (c.Get("/")) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "nginx did not start";
+    }
+    ~Nginx() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    fs::path accessLog() const { return prefix_.path() / "logs/access.log"; }
+    std::string log() const {
+        std::ifstream in(accessLog());
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    test::TempDir prefix_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs corvane-cli with the program folder `home`. `onErrLine` sees each
+// stderr line as it comes and may signal the child.
+Outcome runCli(const fs::path& home, const std::vector<std::string>& args,
+               const std::function<void(const std::string&, pid_t)>& onErrLine = {}) {
+    int outPipe[2], errPipe[2];
+    EXPECT_EQ(pipe(outPipe), 0);
+    EXPECT_EQ(pipe(errPipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        setenv("CORVANE_HOME", home.c_str(), 1);
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+        std::vector<char*> argv;
+        const char* cli = std::getenv("CORVANE_CLI");
+        argv.push_back(const_cast<char*>(cli));
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(cli, argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Outcome o;
+    std::thread outReader([&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(outPipe[0], buf, sizeof buf)) > 0) o.out.append(buf, static_cast<size_t>(n));
+    });
+    char buf[4096];
+    ssize_t n;
+    std::string pending;
+    while ((n = read(errPipe[0], buf, sizeof buf)) > 0) {
+        o.err.append(buf, static_cast<size_t>(n));
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+            if (onErrLine) onErrLine(pending.substr(0, nl), pid);
+    }
+    outReader.join();
+    close(outPipe[0]);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+fs::path fixtureSite() { return fs::path(std::getenv("CORVANE_TEST_DATA")) / "site"; }
+
+TEST(CrawlCli, CrawlsTheFixtureSite) {
+    Nginx nginx(fixtureSite());
+    test::TempDir home;
+    Outcome o = runCli(home.path(), {"crawl", nginx.url("/")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "8 個のファイルを検出しました。\nページ数 5\nリソース数 3\n外部リンク数 1\nリダイレクト数 0\nエラー数 1\n");
+    // Not a terminal: the status texts come as lines.
+    EXPECT_NE(o.err.find(nginx.url("/") + " からの探査を開始しています ...\n"), std::string::npos) << o.err;
+
+    const fs::path data = home.path() / "_TemporaryData";
+    std::set<std::string> pages;
+    for (auto& r : readPageRecords(data / datafile::kList)) pages.insert(r.address);
+    EXPECT_EQ(pages, (std::set<std::string>{nginx.url("/[default]"), nginx.url("/a.html"), nginx.url("/index.html"),
+                                            nginx.url("/sub/[default]"), nginx.url("/sub/b.html")}));
+    auto errors = readErrorRecords(data / datafile::kErrata);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].address, nginx.url("/missing.html"));
+    auto outer = readOuterRecords(data / datafile::kOuterList);
+    ASSERT_EQ(outer.size(), 1u);
+    EXPECT_EQ(outer[0].address, "http://127.0.0.9:9/outside.html");
+    // "/" and "/index.html" are the same file under two addresses: two pages, two mail links.
+    EXPECT_EQ(readMailLinkTexts(data / datafile::kMail).size(), 2u);
+    IniFile ini(home.path() / "CORVX.ini");
+    EXPECT_EQ(ini.readString("URI", "0"), nginx.url("/"));
+}
+
+TEST(CrawlCli, SwitchesApplyToThisRunOnly) {
+    Nginx nginx(fixtureSite());
+    test::TempDir home;
+    Outcome o = runCli(home.path(), {"crawl", nginx.url("/"), "/R:0"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    // Resources are listed from their addresses without a request, so the
+    // style sheet's picture stays unknown.
+    EXPECT_NE(o.out.find("リソース数 2\n"), std::string::npos) << o.out;
+    EXPECT_EQ(nginx.log().find("GET /img/logo.png"), std::string::npos);
+    IniFile ini(home.path() / "CORVX.ini");
+    EXPECT_FALSE(ini.keyExists("options", "check_resources"));
+}
+
+TEST(CrawlCli, QuestionsAnsweredByRuleAndPrinted) {
+    Nginx nginx(fixtureSite());
+    test::TempDir home;
+    // A picture as the start: No is preselected.
+    Outcome refused = runCli(home.path(), {"crawl", nginx.url("/img/logo.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("[無効なスタートアドレス]"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("-> いいえ"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home.path() / "_TemporaryData"));
+
+    Outcome forced = runCli(home.path(), {"--yes", "crawl", nginx.url("/img/logo.png")});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("-> はい"), std::string::npos);
+    EXPECT_NE(forced.err.find("HTML データを取得できませんでした。"), std::string::npos);
+}
+
+TEST(CrawlCli, RefusalsAndUsageErrors) {
+    test::TempDir home;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"crawl", "ftp://example.com/"}, 1, "指定されたプロトコルは使えません。"},
+        {{"--no", "crawl", "example.invalid/top.html"}, 1, "ファイル example.invalid/top.html が見つかりません。"},
+        {{"crawl", "/no/such/file.html"}, 1, "ファイル /no/such/file.html が見つかりません。"},
+        {{"crawl", "http://http://127.0.0.1/"}, 1, "corrected to http://127.0.0.1/"},
+        {{"resume"}, 1, "no crawl data"},
+        {{"recheck"}, 1, "no crawl data"},
+        {{"crawl"}, 2, "usage:"},
+        {{"crawl", "http://a.jp/", "/Q:7"}, 2, "unknown switch"},
+        {{"resume", "extra"}, 2, "usage:"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = runCli(home.path(), c.args);
+        EXPECT_EQ(o.status, c.status) << c.args.back() << "\n" << o.err;
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+    }
+}
+
+// A chain of pages large enough to interrupt: page i links to 3i+1 .. 3i+3.
+void writeChainSite(const fs::path& root, int pages) {
+    fs::create_directories(root);
+    // nginx workers may run as another user.
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (int i = 0; i < pages; ++i) {
+        std::ofstream f(root / ("p" + std::to_string(i) + ".html"));
+        f << "<html><head><title>p" << i << "</title></head><body>";
+        for (int c = 3 * i + 1; c <= 3 * i + 3 && c < pages; ++c) f << "<a href=\"p" << c << ".html\">" << c << "</a>";
+        f << "</body></html>";
+    }
+}
+
+TEST(CrawlCli, InterruptedRunResumes) {
+    constexpr int kPages = 1500;
+    test::TempDir site;
+    writeChainSite(site.path(), kPages);
+    Nginx nginx(site.path());
+    test::TempDir home;
+    int analysed = 0;
+    bool sent = false;
+    Outcome stopped = runCli(home.path(), {"crawl", nginx.url("/p0.html")}, [&](const std::string& line, pid_t pid) {
+        if (line.ends_with(" の解析完了") && ++analysed == 20 && !sent) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    });
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(stopped.status, 0) << stopped.err;
+    EXPECT_NE(stopped.err.find("corvane-cli resume"), std::string::npos);
+    const fs::path list = home.path() / "_TemporaryData" / datafile::kList;
+    const size_t firstPart = readPageRecords(list).size();
+    EXPECT_GE(firstPart, 20u);
+    EXPECT_LT(firstPart, static_cast<size_t>(kPages));
+    EXPECT_NE(stopped.out.find("ページ数 " + std::to_string(firstPart) + "\n"), std::string::npos);
+
+    Outcome resumed = runCli(home.path(), {"resume"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("ページ数 " + std::to_string(kPages) + "\n"), std::string::npos) << resumed.out;
+    std::set<std::string> pages;
+    for (auto& r : readPageRecords(list)) EXPECT_TRUE(pages.insert(r.address).second) << r.address;
+    EXPECT_EQ(pages.size(), static_cast<size_t>(kPages));
+    // Nothing is left to resume.
+    EXPECT_EQ(runCli(home.path(), {"resume"}).status, 1);
+}
+
+}  // namespace
+}  // namespace corvane
