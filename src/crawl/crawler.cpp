@@ -212,6 +212,7 @@ void CrawlRun::finishRun() {
     if (files_) {
         if (job_.recheck) {
             observer_.folderProgressHidden();
+            if (job_.folders) job_.folders->storeIn(model_);
             observer_.folderTreeBuilt();
         } else {
             buildFolders();

@@ -21,7 +21,12 @@ TEST_F(CrawlerTest, ImageOnAnotherHostIsAResourceOnlyWithIncludePageResources) {
     } cases[] = {{true, {image}, {}}, {false, {}, {image}}};
     for (const auto& c : cases) {
         model.clear();
-        crawlFrom("/", [&](CrawlJob& j) { j.settings.includePageResources = c.include; });
+        observer = RecordingObserver{};
+        crawlFrom("/", [&](CrawlJob& j) {
+            j.settings.includePageResources = c.include;
+            j.checkOuterLinks = true;
+        });
+        EXPECT_EQ(observer.wakes, c.include ? 0 : 1);
         EXPECT_EQ(resourceAddresses(), c.resources) << c.include;
         EXPECT_EQ(outerAddresses(), c.outer) << c.include;
         const auto bin = lines(datafile::kBinList);
