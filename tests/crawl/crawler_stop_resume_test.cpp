@@ -89,3 +89,44 @@ TEST_F(CrawlerTest, ResumeSkipsHandledEntriesAndContinuesTheFinishedCount) {
 
 }  // namespace
 }  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST_F(CrawlerTest, RecheckFetchesTheErrorsAgainAndHangsNewFilesIntoTheTree) {
+    page("/", R"(<a href="sub/a.html">a</a>)");
+    int calls = 0;
+    site.server().Get("/sub/a.html", [&calls](const httplib::Request&, httplib::Response& res) {
+        if (++calls == 1) {
+            res.status = 500;
+            res.set_content("busy", "text/plain");
+        } else {
+            res.set_content("<html><title>A</title></html>", "text/html");
+        }
+    });
+    crawlFrom("/");
+    ASSERT_EQ(model.errors.size(), 1u);
+    const std::size_t foldersBefore = model.folderPaths.size();
+    EXPECT_FALSE(model.folderPaths.contains(site.url("/sub")));
+
+    // What crawl control does before a re-check.
+    model.queue.clear();
+    model.checked.clear();
+    for (const auto& p : model.pages()) model.checked.append(p.address.substr(0, p.address.find("[default]")));
+    for (const auto& e : model.errors) model.queue.append(e.address);
+    model.errors.clear();
+    auto folders = job->folders;
+    newJob("/");
+    job->resume = job->recheck = true;
+    job->folders = folders;
+    crawl();
+
+    EXPECT_TRUE(model.errors.empty());
+    EXPECT_TRUE(has(pageAddresses(), site.url("/sub/a.html")));
+    EXPECT_TRUE(model.folderPaths.contains(site.url("/sub")));
+    EXPECT_EQ(model.folderPaths.size(), foldersBefore + 1);
+    EXPECT_EQ(requestsOf("/"), 1u);
+}
+
+}  // namespace
+}  // namespace corvane::test
