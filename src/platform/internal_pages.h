@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Pages the program writes itself (start page, previews, reports) are shown
+// under an address of their own scheme. A marker link ("CORVX01X",
+// "CORVX03X" + name + "zzz" ...) is a command only when both the page that
+// shows it and the resolved target are such addresses; the same text in a
+// crawled page resolves against the crawled address and stays a link.
+namespace corvane {
+
+inline constexpr std::string_view kInternalScheme = "corvane";
+// The host of program pages; markers resolve against it.
+inline constexpr std::string_view kInternalPagePrefix = "corvane://page/";
+
+// The address under which program page number `serial` is shown.
+std::string internalPageAddress(unsigned serial);
+bool isInternalAddress(std::string_view address);
+
+// The marker of a navigation from `currentPage` to `target` (percent
+// escapes decoded), or nullopt when it is an ordinary navigation.
+std::optional<std::string> internalMarker(std::string_view currentPage, std::string_view target);
+
+// Escapes a text for an HTML element or a quoted attribute.
+std::string htmlEscape(std::string_view text);
+// Percent-escapes every byte outside the unreserved set, for a name inside a marker.
+std::string markerEscape(std::string_view text);
+
+}  // namespace corvane
