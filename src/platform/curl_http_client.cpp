@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "platform/ftp_listing.h"
@@ -83,19 +85,59 @@ int statusOf(std::string_view statusLine) {
     return code;
 }
 
+class CurlHttpResponse;
+
+// One client's transfers: a connection cache and a multi handle that every
+// response of the client shares, so requests to one host reuse their
+// connection. A client belongs to one thread, so nothing here is locked.
+class TransferContext {
+public:
+    TransferContext() {
+        share_ = curl_share_init();
+        multi_ = curl_multi_init();
+        if (!share_ || !multi_) throw Error("通信ライブラリを初期化できません。");
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+    ~TransferContext() {
+        curl_multi_cleanup(multi_);
+        curl_share_cleanup(share_);
+    }
+    TransferContext(const TransferContext&) = delete;
+    TransferContext& operator=(const TransferContext&) = delete;
+
+    CURLSH* share() const { return share_; }
+    bool attach(CURL* easy, CurlHttpResponse* owner) {
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+        owners_[easy] = owner;
+        return true;
+    }
+    void detach(CURL* easy) {
+        curl_multi_remove_handle(multi_, easy);
+        owners_.erase(easy);
+    }
+    // Drives every attached transfer and tells each finished one its result.
+    void perform();
+    void poll(int milliseconds) { curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr); }
+
+private:
+    CURLSH* share_ = nullptr;
+    CURLM* multi_ = nullptr;
+    std::unordered_map<CURL*, CurlHttpResponse*> owners_;
+};
+
 class CurlHttpResponse final : public HttpResponse {
 public:
-    CurlHttpResponse(const HttpClientOptions& options, const HttpRequest& request)
-        : options_(options), request_(request) {
+    CurlHttpResponse(const HttpClientOptions& options, const HttpRequest& request,
+                     std::shared_ptr<TransferContext> context)
+        : options_(options), request_(request), context_(std::move(context)) {
         easy_ = curl_easy_init();
-        multi_ = curl_multi_init();
-        if (!easy_ || !multi_) throw Error("通信ライブラリを初期化できません。");
+        if (!easy_) throw Error("通信ライブラリを初期化できません。");
         configure();
     }
 
     ~CurlHttpResponse() override {
         detach();
-        if (multi_) curl_multi_cleanup(multi_);
         if (easy_) curl_easy_cleanup(easy_);
         if (headerList_) curl_slist_free_all(headerList_);
     }
@@ -107,7 +149,7 @@ public:
     bool start() {
         reset();
         lastActivity_ = Clock::now();
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return false;
+        if (!context_->attach(easy_, this)) return false;
         attached_ = true;
         while (!finalHeaders_ && !done_) pump();
         return finalHeaders_;
@@ -189,6 +231,7 @@ public:
 private:
     void configure() {
         const std::string& url = request_.url;
+        curl_easy_setopt(easy_, CURLOPT_SHARE, context_->share());
         curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
         applyCommon(easy_, options_, url);
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -234,26 +277,20 @@ private:
             curl_easy_pause(easy_, CURLPAUSE_CONT);
             discard_ = false;
         }
-        curl_multi_remove_handle(multi_, easy_);
+        context_->detach(easy_);
         attached_ = false;
     }
 
+public:
     void finish(CURLcode code) {
         done_ = true;
         result_ = code;
         detach();
     }
 
+private:
     void pump() {
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy_) {
-                finish(msg->data.result);
-                return;
-            }
-        }
+        context_->perform();
         if (done_) return;
         const auto silent = Clock::now() - lastActivity_;
         if (silent >= options_.receiveTimeout) {
@@ -261,7 +298,7 @@ private:
             return;
         }
         const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(options_.receiveTimeout - silent);
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::clamp<long long>(left_ms.count(), 1, 100)), nullptr);
+        context_->poll(static_cast<int>(std::clamp<long long>(left_ms.count(), 1, 100)));
     }
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
@@ -314,8 +351,8 @@ private:
 
     HttpClientOptions options_;
     HttpRequest request_;
+    std::shared_ptr<TransferContext> context_;  // outlives the easy handle
     CURL* easy_ = nullptr;
-    CURLM* multi_ = nullptr;
     curl_slist* headerList_ = nullptr;
     bool attached_ = false;
 
@@ -329,6 +366,18 @@ private:
     bool discard_ = false;
     Clock::time_point lastActivity_;
 };
+
+void TransferContext::perform() {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = owners_.find(msg->easy_handle);
+        // finish() detaches, which erases the entry.
+        if (it != owners_.end()) it->second->finish(msg->data.result);
+    }
+}
 
 std::string percentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -493,7 +542,8 @@ public:
                 throw Error("改行を含むヘッダーは送信できません。");
         }
         if (options_.offline || !isSafeHeaderText(request.url)) return nullptr;
-        auto response = std::make_unique<CurlHttpResponse>(options_, request);
+        if (!context_) context_ = std::make_shared<TransferContext>();
+        auto response = std::make_unique<CurlHttpResponse>(options_, request, context_);
         if (!response->start()) return nullptr;
         return response;
     }
@@ -565,6 +615,7 @@ private:
     }
 
     HttpClientOptions options_;
+    std::shared_ptr<TransferContext> context_;
 };
 
 }  // namespace
