@@ -466,3 +466,45 @@ TEST_F(HttpClientTest, DownloadLeavesAFileOnlyOnSuccess) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(HttpClientConnections, RequestsOfOneClientShareTheirConnection) {
+    ScopedEnv env;
+    clearProxyEnv(env);
+    LocalHttpServer origin;
+    std::mutex m;
+    std::vector<int> ports;
+    origin.server().Get(R"(/p\d)", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(m);
+            ports.push_back(req.remote_port);
+        }
+        res.set_content(std::string(3000, 'x'), "text/html");
+    });
+    origin.server().set_keep_alive_max_count(100);
+    origin.start();
+    auto client = openCurlHttpClient(plainOptions());
+    // Two responses open at once: each must still get its own body.
+    auto first = client->open({origin.url("/p1"), {}, std::nullopt});
+    auto second = client->open({origin.url("/p2"), {}, std::nullopt});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(readAll(*second).size(), 3000u);
+    EXPECT_EQ(readAll(*first).size(), 3000u);
+    first.reset();
+    second.reset();
+    for (int i = 3; i <= 6; ++i) {
+        auto r = client->open({origin.url("/p" + std::to_string(i)), {}, std::nullopt});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(readAll(*r).size(), 3000u);
+    }
+    std::lock_guard lock(m);
+    ASSERT_EQ(ports.size(), 6u);
+    // The later requests, one after the other, ride on a connection made before.
+    for (std::size_t i = 2; i < ports.size(); ++i)
+        EXPECT_TRUE(ports[i] == ports[0] || ports[i] == ports[1]) << i;
+}
+
+}  // namespace
+}  // namespace corvane
