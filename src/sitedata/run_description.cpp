@@ -44,41 +44,43 @@ void DescriptionFile::writeCounts(long long checked, long long unchecked) {
                 {sec, "requests", std::to_string(checked + unchecked)}});
 }
 
-RunDescription DescriptionFile::read() const {
+RunDescription parseDescription(const std::vector<std::pair<std::string, std::string>>& entries) {
     RunDescription d;
-    // One read of the file for all keys.
-    for (const auto& section : ini_.readAll()) {
-        if (!equalsNoCase(section.name, kDescriptionSection)) continue;
-        for (const auto& entry : section.entries) {
-            const std::string& key = entry.first;
-            const std::string& value = entry.second;
-            auto integer = [&](long long def) { return parseIniInteger(value).value_or(def); };
-            auto boolean = [&](bool def) { return integer(def ? 1 : 0) != 0; };
-            if (equalsNoCase(key, "URL")) d.url = value;
-            else if (equalsNoCase(key, "data_path")) d.dataPath = value;
-            else if (equalsNoCase(key, "data_name")) d.dataName = value;
-            else if (equalsNoCase(key, "registered")) d.registered = boolean(d.registered);
-            else if (equalsNoCase(key, "MissionDate")) d.missionDate = parseDayCount(value);
-            else if (equalsNoCase(key, "MainFolder")) d.mainFolder = boolean(d.mainFolder);
-            else if (equalsNoCase(key, "LinkDetail")) d.linkDetail = boolean(d.linkDetail);
-            else if (equalsNoCase(key, "include_hostname")) d.includeHostname = boolean(false);
-            else if (equalsNoCase(key, "get_keyword")) d.getKeyword = boolean(false);
-            else if (equalsNoCase(key, "check_resources")) d.checkResources = boolean(false);
-            else if (equalsNoCase(key, "check_cgi")) d.checkCgi = boolean(false);
-            else if (equalsNoCase(key, "get_query")) d.getQuery = boolean(false);
-            else if (equalsNoCase(key, "keyword")) d.keyword = value;
-            else if (equalsNoCase(key, "check_list_cvx")) d.checkListCvx = boolean(false);
-            else if (equalsNoCase(key, "finished")) d.finished = parseIniInteger(value);
-            else if (equalsNoCase(key, "checked")) d.checked = integer(0);
-            else if (equalsNoCase(key, "unchecked")) d.unchecked = integer(0);
-            else if (equalsNoCase(key, "requests")) d.requests = integer(0);
-            else if (equalsNoCase(key, "totalsize")) d.totalSize = integer(0);
-            else if (equalsNoCase(key, "unmeasured")) d.unmeasured = integer(0);
-            else if (equalsNoCase(key, "unchecked_outerlinks")) d.uncheckedOuterLinks = integer(-1);
-        }
-        break;
+    for (const auto& entry : entries) {
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
+        auto integer = [&](long long def) { return parseIniInteger(value).value_or(def); };
+        auto boolean = [&](bool def) { return integer(def ? 1 : 0) != 0; };
+        if (equalsNoCase(key, "URL")) d.url = value;
+        else if (equalsNoCase(key, "data_path")) d.dataPath = value;
+        else if (equalsNoCase(key, "data_name")) d.dataName = value;
+        else if (equalsNoCase(key, "registered")) d.registered = boolean(d.registered);
+        else if (equalsNoCase(key, "MissionDate")) d.missionDate = parseDayCount(value);
+        else if (equalsNoCase(key, "MainFolder")) d.mainFolder = boolean(d.mainFolder);
+        else if (equalsNoCase(key, "LinkDetail")) d.linkDetail = boolean(d.linkDetail);
+        else if (equalsNoCase(key, "include_hostname")) d.includeHostname = boolean(false);
+        else if (equalsNoCase(key, "get_keyword")) d.getKeyword = boolean(false);
+        else if (equalsNoCase(key, "check_resources")) d.checkResources = boolean(false);
+        else if (equalsNoCase(key, "check_cgi")) d.checkCgi = boolean(false);
+        else if (equalsNoCase(key, "get_query")) d.getQuery = boolean(false);
+        else if (equalsNoCase(key, "keyword")) d.keyword = value;
+        else if (equalsNoCase(key, "check_list_cvx")) d.checkListCvx = boolean(false);
+        else if (equalsNoCase(key, "finished")) d.finished = parseIniInteger(value);
+        else if (equalsNoCase(key, "checked")) d.checked = integer(0);
+        else if (equalsNoCase(key, "unchecked")) d.unchecked = integer(0);
+        else if (equalsNoCase(key, "requests")) d.requests = integer(0);
+        else if (equalsNoCase(key, "totalsize")) d.totalSize = integer(0);
+        else if (equalsNoCase(key, "unmeasured")) d.unmeasured = integer(0);
+        else if (equalsNoCase(key, "unchecked_outerlinks")) d.uncheckedOuterLinks = integer(-1);
     }
     return d;
+}
+
+RunDescription DescriptionFile::read() const {
+    // One read of the file for all keys.
+    for (const auto& section : ini_.readAll())
+        if (equalsNoCase(section.name, kDescriptionSection)) return parseDescription(section.entries);
+    return RunDescription{};
 }
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ini.h"
 
@@ -50,6 +52,10 @@ struct RunDescription {
     long long unmeasured = 0;
     long long uncheckedOuterLinks = -1;
 };
+
+// The description keys of any section (the saved data's own section of
+// the configuration file uses the same keys).
+RunDescription parseDescription(const std::vector<std::pair<std::string, std::string>>& entries);
 
 class DescriptionFile {
 public:

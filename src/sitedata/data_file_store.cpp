@@ -1,0 +1,138 @@
+#include "sitedata/data_file_store.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "common/encoding.h"
+#include "common/error.h"
+#include "common/linefile.h"
+#include "sitedata/load_texts.h"
+#include "sitedata/record_file.h"
+
+namespace corvane {
+namespace fs = std::filesystem;
+
+std::string readFileBytes(const fs::path& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) throw Error("cannot open " + path.string());
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        bytes.append(buffer, n);
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(f.get())) throw Error("cannot read " + path.string());
+    return bytes;
+}
+
+namespace {
+
+void writeWholeFile(const fs::path& path, std::string_view bytes) {
+    fs::path part = path;
+    part += ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) throw Error("cannot create " + part.string());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+        fs::remove(part, ec);
+        throw Error("cannot write " + part.string());
+    }
+    fs::rename(part, path, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        throw Error("cannot rename " + part.string());
+    }
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::string compressedName(std::string_view plainName) {
+    return stemOf(plainName) + ".cvz";
+}
+
+std::string stemOf(std::string_view plainName) {
+    const auto dot = plainName.rfind('.');
+    return std::string(plainName.substr(0, dot));
+}
+
+std::string cp932Text(const std::vector<std::string>& lines) {
+    std::string text;
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
+    text.reserve(size);
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    return utf8ToCp932(text);
+}
+
+DataFileStore::DataFileStore(fs::path folder, bool saved, SiteDataProgress& progress, ExpansionLimit limit)
+    : folder_(std::move(folder)), saved_(saved), progress_(progress), limit_(limit) {}
+
+fs::path DataFileStore::compressedPath(std::string_view name) const {
+    return folder_ / compressedName(name);
+}
+
+bool DataFileStore::hasCompressed(std::string_view name) const { return isFile(compressedPath(name)); }
+bool DataFileStore::hasPlain(std::string_view name) const { return isFile(plainPath(name)); }
+
+std::optional<std::string> DataFileStore::readBytes(std::string_view name, bool* compressFailed) {
+    if (compressFailed) *compressFailed = false;
+    if (hasCompressed(name)) {
+        progress_.text(compressedName(name) + std::string(loadtext::kExpanding));
+        return expandFile(compressedPath(name), limit_,
+                          [&](std::uint64_t done, std::uint64_t total) { progress_.gauge(done, total); });
+    }
+    if (!hasPlain(name)) return std::nullopt;
+    std::string bytes = readFileBytes(plainPath(name));
+    if (saved_) {
+        try {
+            compressBytesToFile(bytes, compressedPath(name));
+            std::error_code ec;
+            fs::remove(plainPath(name), ec);
+        } catch (const Error&) {
+            if (compressFailed) *compressFailed = true;
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::string> DataFileStore::readLines(std::string_view name) {
+    auto bytes = readBytes(name);
+    return bytes ? splitWholeLines(*bytes) : std::vector<std::string>{};
+}
+
+void DataFileStore::writeBack(std::string_view name, const std::vector<std::string>& lines) {
+    writeBackBytes(name, cp932Text(lines));
+}
+
+void DataFileStore::writeBackBytes(std::string_view name, std::string_view cp932) {
+    progress_.text(compressedName(name) + std::string(loadtext::kUpdating));
+    if (saved_) {
+        compressBytesToFile(cp932, compressedPath(name));
+        std::error_code ec;
+        fs::remove(plainPath(name), ec);
+    } else {
+        writeWholeFile(plainPath(name), cp932);
+        // A stale .cvz would be read in preference to what was just written.
+        std::error_code ec;
+        fs::remove(compressedPath(name), ec);
+    }
+}
+
+void DataFileStore::expandTo(std::string_view name, const fs::path& target) {
+    progress_.text(compressedName(name) + std::string(loadtext::kExpanding));
+    expandFileToFile(compressedPath(name), target, limit_,
+                     [&](std::uint64_t done, std::uint64_t total) { progress_.gauge(done, total); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,149 @@
+#include "sitedata/load_links.h"
+
+#include <cstdlib>
+
+#include "common/encoding.h"
+#include "common/error.h"
+#include "sitedata/data_files.h"
+#include "sitedata/link_lines.h"
+#include "sitedata/load_texts.h"
+#include "sitedata/record_file.h"
+
+namespace corvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of our own under the system's temporary folder, removed with
+// its content when done.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (fs::temp_directory_path() / "corvane-load-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw Error("cannot create a work folder");
+        path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Links3 and Links4 with their own messages and the work-file fallback.
+std::optional<std::vector<std::string>> readLargeLinkFile(ListLoadContext& c, std::string_view name) {
+    const std::string stem = stemOf(name);
+    bool compressFailed = false;
+    try {
+        try {
+            auto bytes = c.files.readBytes(name, &compressFailed);
+            if (compressFailed) showLoadError(c.prompter, loadtext::linkCompressFailed(stem));
+            return bytes ? splitWholeLines(*bytes) : std::vector<std::string>{};
+        } catch (const ExpandError& e) {
+            if (e.failure() != ExpandFailure::OutOfMemory) throw;
+        }
+        WorkFolder work;
+        const fs::path file = work.path() / (stem == "Links3" ? "Tmp3" : "Tmp4");
+        c.files.expandTo(name, file);
+        try {
+            return readWholeLines(file);
+        } catch (const Error&) {
+            showLoadError(c.prompter, loadtext::linkReadFailed(stem));
+            return std::nullopt;
+        }
+    } catch (const ExpandError&) {
+        showLoadError(c.prompter, loadtext::linkExpandFailed(stem));
+    } catch (const Error&) {
+        showLoadError(c.prompter, loadtext::linkReadFailed(stem));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> readLinkList(ListLoadContext& c, std::string_view name,
+                                                     std::string_view failure) {
+    try {
+        return c.files.readLines(name);
+    } catch (const Error&) {
+        showLoadError(c.prompter, std::string(failure));
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void loadLinkData(ListLoadContext& c, SiteModel& model) {
+    c.progress.text(loadtext::kLinksRestoring);
+    c.progress.gauge(70, 100);
+    if (auto lines = readLinkList(c, datafile::kLinks, loadtext::kLinksFailed)) model.linkTargets.assign(*lines);
+    c.progress.gauge(80, 100);
+    if (auto lines = readLinkList(c, datafile::kLinks2, loadtext::kLinks2Failed)) model.linkSources.assign(*lines);
+    c.progress.gauge(90, 100);
+
+    // The referrer of a target is the source of its first link line, as
+    // the crawl recorded it; the list itself is never written.
+    model.linkReferrers.assign(model.linkTargets.size(), std::string());
+    if (auto lines = readLargeLinkFile(c, datafile::kLinks3)) {
+        model.inlineLinkForm = !lines->empty() && isInlineLinkPairLine(lines->front());
+        std::vector<bool> known(model.linkTargets.size(), false);
+        for (auto& line : *lines) {
+            if (auto pair = parseLinkPairLine(line);
+                pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
+                known[pair->target] = true;
+                model.linkReferrers[pair->target] = model.linkSources[pair->source];
+            }
+            model.linkPairs.append(std::move(line));
+        }
+    }
+    if (auto lines = readLargeLinkFile(c, datafile::kLinks4)) {
+        for (auto& line : *lines) model.linkMap.insert(std::move(line));
+        // The same text the end of a crawl run makes: sorted, each line once.
+        std::string text;
+        for (const auto& line : model.linkMap.sorted()) {
+            text += line;
+            text += '\n';
+        }
+        model.linkMapText = std::move(text);
+    }
+}
+
+void loadSearchData(ListLoadContext& c, SiteModel& model) {
+    const fs::path plain = c.files.folder() / kSearchDatabase;
+    const fs::path packed = c.files.folder() / "Search.cvz";
+    std::error_code ec;
+    if (fs::is_regular_file(packed, ec)) {
+        // Expanded in memory: no Search.dbf is left behind to be deleted.
+        try {
+            std::string text = "Search.cvz";
+            text += loadtext::kExpanding;
+            c.progress.text(text);
+            model.searchDataText = cp932ToUtf8(expandFile(packed, c.files.limit()));
+        } catch (const Error&) {
+            showLoadError(c.prompter, std::string(loadtext::kSearchExpandFailed));
+        }
+        return;
+    }
+    if (!fs::is_regular_file(plain, ec)) return;
+    std::string bytes;
+    try {
+        bytes = readFileBytes(plain);
+    } catch (const Error&) {
+        showLoadError(c.prompter, std::string(loadtext::kSearchReadFailed));
+        return;
+    }
+    model.searchDataText = cp932ToUtf8(bytes);
+    // The temporary data keeps its plain database: saving compresses it
+    // from there.
+    if (!c.files.saved()) return;
+    c.progress.text(loadtext::kSearchCompressing);
+    try {
+        compressBytesToFile(bytes, packed);
+        fs::remove(plain, ec);
+    } catch (const Error&) {
+        showLoadError(c.prompter, std::string(loadtext::kSearchCompressFailed));
+    }
+}
+
+}  // namespace corvane
