@@ -1,0 +1,156 @@
+#include "app/ui/crawl_observer_adapter.h"
+
+#include <QThread>
+
+namespace corvane {
+
+CrawlObserverAdapter::CrawlObserverAdapter(CrawlControlObserver& target, int intervalMs, QObject* parent)
+    : QObject(parent), target_(target) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(intervalMs);
+    connect(&timer_, &QTimer::timeout, this, &CrawlObserverAdapter::flush);
+}
+
+bool CrawlObserverAdapter::onOwnThread() const { return QThread::currentThread() == thread(); }
+
+void CrawlObserverAdapter::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // The timer belongs to the window thread; start it there.
+    QMetaObject::invokeMethod(this, [this] { timer_.start(); }, Qt::QueuedConnection);
+}
+
+void CrawlObserverAdapter::post(Event e) {
+    if (onOwnThread()) {
+        flush();
+        e(target_);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(e));
+    schedule();
+}
+
+void CrawlObserverAdapter::setLatest(int slot, Event e) {
+    if (onOwnThread()) {
+        flush();
+        e(target_);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    latest_[slot] = std::move(e);
+    schedule();
+}
+
+void CrawlObserverAdapter::flush() {
+    if (flushing_) return;
+    flushing_ = true;
+    std::deque<Event> events;
+    std::map<int, Event> latest;
+    {
+        std::lock_guard lock(mutex_);
+        scheduled_ = false;
+        if (queue_.size() <= batchLimit_) {
+            events.swap(queue_);
+            latest.swap(latest_);
+        } else {
+            // The texts wait for the rows they describe.
+            auto cut = queue_.begin() + static_cast<std::ptrdiff_t>(batchLimit_);
+            events.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(cut));
+            queue_.erase(queue_.begin(), cut);
+            schedule();
+        }
+    }
+    for (auto& e : events) e(target_);
+    for (auto& [slot, e] : latest) e(target_);
+    flushing_ = false;
+}
+
+void CrawlObserverAdapter::statusText(const std::string& text) {
+    setLatest(kStatus, [text](CrawlControlObserver& o) { o.statusText(text); });
+}
+void CrawlObserverAdapter::subStatus(int panel, const std::string& text) {
+    setLatest(kSub + panel, [panel, text](CrawlControlObserver& o) { o.subStatus(panel, text); });
+}
+void CrawlObserverAdapter::progressStatus(int panel, const std::string& text) {
+    setLatest(kProgress + panel, [panel, text](CrawlControlObserver& o) { o.progressStatus(panel, text); });
+}
+void CrawlObserverAdapter::crawlPercent(int percent) {
+    setLatest(kPercent, [percent](CrawlControlObserver& o) { o.crawlPercent(percent); });
+}
+void CrawlObserverAdapter::stateIcon(int icon) {
+    setLatest(kIcon, [icon](CrawlControlObserver& o) { o.stateIcon(icon); });
+}
+void CrawlObserverAdapter::analysisGauge(bool visible, int percent) {
+    setLatest(kGauge, [visible, percent](CrawlControlObserver& o) { o.analysisGauge(visible, percent); });
+}
+void CrawlObserverAdapter::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
+    setLatest(kFolderProgress,
+              [text, position, total](CrawlControlObserver& o) { o.folderProgress(text, position, total); });
+}
+void CrawlObserverAdapter::addressBoxText(const std::string& a) {
+    post([a](CrawlControlObserver& o) { o.addressBoxText(a); });
+}
+void CrawlObserverAdapter::folderProgressHidden() {
+    post([](CrawlControlObserver& o) { o.folderProgressHidden(); });
+}
+void CrawlObserverAdapter::folderTreeBuilt() {
+    post([](CrawlControlObserver& o) { o.folderTreeBuilt(); });
+}
+void CrawlObserverAdapter::pageAdded(std::size_t row, const TWebL& page) {
+    post([row, page](CrawlControlObserver& o) { o.pageAdded(row, page); });
+}
+void CrawlObserverAdapter::pageRemoved(std::size_t row) {
+    post([row](CrawlControlObserver& o) { o.pageRemoved(row); });
+}
+void CrawlObserverAdapter::resourceAdded(std::size_t row, const TBinL& r) {
+    post([row, r](CrawlControlObserver& o) { o.resourceAdded(row, r); });
+}
+void CrawlObserverAdapter::outerLinkAdded(std::size_t row, const TGaibu& l) {
+    post([row, l](CrawlControlObserver& o) { o.outerLinkAdded(row, l); });
+}
+void CrawlObserverAdapter::errorAdded(std::size_t row, const TErrorLog& e) {
+    post([row, e](CrawlControlObserver& o) { o.errorAdded(row, e); });
+}
+void CrawlObserverAdapter::showErrorTab() {
+    post([](CrawlControlObserver& o) { o.showErrorTab(); });
+}
+void CrawlObserverAdapter::redirectAdded(std::size_t row, const TRedir& r) {
+    post([row, r](CrawlControlObserver& o) { o.redirectAdded(row, r); });
+}
+void CrawlObserverAdapter::redirectOutside(std::size_t row) {
+    post([row](CrawlControlObserver& o) { o.redirectOutside(row); });
+}
+void CrawlObserverAdapter::iconAdded(std::size_t index, const std::string& key, const std::string& picture) {
+    post([index, key, picture](CrawlControlObserver& o) { o.iconAdded(index, key, picture); });
+}
+void CrawlObserverAdapter::insertIntoFolderTree(const TreeFile& file) {
+    post([file](CrawlControlObserver& o) { o.insertIntoFolderTree(file); });
+}
+void CrawlObserverAdapter::wakeOuterLinkChecker() {
+    post([](CrawlControlObserver& o) { o.wakeOuterLinkChecker(); });
+}
+void CrawlObserverAdapter::switchToTab(ListTab tab) {
+    post([tab](CrawlControlObserver& o) { o.switchToTab(tab); });
+}
+void CrawlObserverAdapter::addressBoxChanged(const std::string& text) {
+    post([text](CrawlControlObserver& o) { o.addressBoxChanged(text); });
+}
+void CrawlObserverAdapter::playSound(const std::string& setting) {
+    post([setting](CrawlControlObserver& o) { o.playSound(setting); });
+}
+void CrawlObserverAdapter::runPreparing(bool resume, bool recheck) {
+    post([resume, recheck](CrawlControlObserver& o) { o.runPreparing(resume, recheck); });
+}
+void CrawlObserverAdapter::crawlThreadEnded() {
+    // Handed over after the batch that holds it, so the window can finish
+    // the run (with its message boxes) outside this adapter's hand-over.
+    post([this](CrawlControlObserver& o) {
+        QMetaObject::invokeMethod(this, [&o] { o.crawlThreadEnded(); }, Qt::QueuedConnection);
+    });
+}
+void CrawlObserverAdapter::runFinished(const RunSummary& summary) {
+    post([summary](CrawlControlObserver& o) { o.runFinished(summary); });
+}
+
+}  // namespace corvane

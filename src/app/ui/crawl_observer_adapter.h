@@ -1,0 +1,79 @@
+#pragma once
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "crawl/crawl_control.h"
+
+namespace corvane {
+
+// Carries the calls of a crawl run to a window's observer on the window
+// thread. The crawler only takes a short lock and appends: rows and other
+// events keep their order, texts and gauges keep only their latest value.
+// Both are handed over together a short moment later. Calls made on the
+// window thread itself first hand over what is pending, then go straight
+// through, so the end of a run never overtakes the run's last rows.
+class CrawlObserverAdapter : public QObject, public CrawlControlObserver {
+    Q_OBJECT
+public:
+    explicit CrawlObserverAdapter(CrawlControlObserver& target, int intervalMs = 40, QObject* parent = nullptr);
+
+    // Hands over everything pending now (window thread only).
+    void flush();
+    // Most queued events handed over in one go, so the window stays responsive.
+    void setBatchLimit(std::size_t limit) { batchLimit_ = limit; }
+
+    void statusText(const std::string& text) override;
+    void subStatus(int panel, const std::string& text) override;
+    void progressStatus(int panel, const std::string& text) override;
+    void crawlPercent(int percent) override;
+    void stateIcon(int icon) override;
+    void analysisGauge(bool visible, int percent) override;
+    void addressBoxText(const std::string& displayAddress) override;
+    void folderProgress(const std::string& text, std::size_t position, std::size_t total) override;
+    void folderProgressHidden() override;
+    void folderTreeBuilt() override;
+    void pageAdded(std::size_t row, const TWebL& page) override;
+    void pageRemoved(std::size_t row) override;
+    void resourceAdded(std::size_t row, const TBinL& resource) override;
+    void outerLinkAdded(std::size_t row, const TGaibu& link) override;
+    void errorAdded(std::size_t row, const TErrorLog& error) override;
+    void showErrorTab() override;
+    void redirectAdded(std::size_t row, const TRedir& redirect) override;
+    void redirectOutside(std::size_t row) override;
+    void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
+    void insertIntoFolderTree(const TreeFile& file) override;
+    void wakeOuterLinkChecker() override;
+
+    void switchToTab(ListTab tab) override;
+    void addressBoxChanged(const std::string& text) override;
+    void playSound(const std::string& setting) override;
+    void runPreparing(bool resume, bool recheck) override;
+    void crawlThreadEnded() override;
+    void runFinished(const RunSummary& summary) override;
+
+private:
+    using Event = std::function<void(CrawlControlObserver&)>;
+    // The latest value of one display element, by a key of the element.
+    enum Slot { kStatus, kSub = 100, kProgress = 200, kPercent = 300, kIcon, kGauge, kFolderProgress };
+
+    bool onOwnThread() const;
+    void post(Event e);
+    void setLatest(int slot, Event e);
+    void schedule();  // under the lock
+
+    CrawlControlObserver& target_;
+    QTimer timer_;
+    std::mutex mutex_;
+    std::deque<Event> queue_;
+    std::map<int, Event> latest_;
+    bool scheduled_ = false;
+    bool flushing_ = false;
+    std::size_t batchLimit_ = 5000;
+};
+
+}  // namespace corvane
