@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/prompter.h"
+#include "sitedata/site_model.h"
+
+// The save routine: writes the data of the window into a saved folder,
+// fully or, by the letters of the change log, only the lists that changed.
+namespace corvane {
+
+// Change log letters.
+namespace changelog {
+inline constexpr char kCrawl = 'A';          // full save from the temporary folder
+inline constexpr char kPages = 'B';          // List.cvz
+inline constexpr char kResources = 'C';      // BinList.cvz
+inline constexpr char kOuterLinks = 'D';     // OuterList.cvz
+inline constexpr char kReserved = 'E';       // List.cvz
+inline constexpr char kFolders = 'F';        // Error.cvz and the folder files
+inline constexpr char kErrors = 'G';         // Error.cvz
+}  // namespace changelog
+
+class SaveObserver {
+public:
+    virtual ~SaveObserver() = default;
+    // The loading window's text. Also called from the compressing
+    // threads, one call at a time.
+    virtual void status(const std::string& text) { (void)text; }
+    // The folder tree, the address bar and the tool bar, off while saving.
+    virtual void controlsEnabled(bool enabled) { (void)enabled; }
+};
+
+// What the site report learnt of the start address.
+struct SiteInformation {
+    std::string statusCode, hostName, dns, reverse, lastModified, serverSystem;
+};
+
+struct SaveContext {
+    SaveContext(std::filesystem::path folder, SiteModel& m, std::string& log, Prompter& p,
+                SaveObserver* o = nullptr)
+        : programFolder(std::move(folder)), model(m), changeLog(log), prompter(p), observer(o) {}
+
+    std::filesystem::path programFolder;
+    SiteModel& model;          // its identity says what data is open
+    std::string& changeLog;    // cleared by a successful save
+    Prompter& prompter;
+    SaveObserver* observer = nullptr;
+    // When null, the site information kept in the data's description is kept.
+    const SiteInformation* siteInformation = nullptr;
+    // Turns the crawler's working files into their final form; its errors
+    // are ignored. Unset: the finaliser of the temporary folder.
+    std::function<void()> finalise;
+    unsigned threads = 2;
+};
+
+// Saves the open data under `name` into `target` (created when missing).
+// The registry changes only when everything was written; a failure's
+// reason is put into `failure` (empty when the user declined). Unusable
+// names are refused.
+bool saveSiteData(SaveContext& ctx, const std::string& name, const std::filesystem::path& target,
+                  std::string& failure);
+
+// True when the two paths name one folder.
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace corvane
