@@ -1,10 +1,7 @@
-#include <QApplication>
-
-#include "app/ui/main_window.h"
+#include "app/ui/startup.h"
+#include "platform/web/webengine_browser.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    corvane::TMain window;
-    window.show();
-    return app.exec();
+    corvane::prepareWebEngine();
+    return corvane::runDesktop(argc, argv, &corvane::createWebEngineBrowser);
 }

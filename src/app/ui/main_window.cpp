@@ -1,10 +1,807 @@
 #include "app/ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QSysInfo>
+#include <QTableView>
+#include <QUrl>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/address_history.h"
+#include "app/agent_names.h"
+#include "app/config_migration.h"
+#include "app/settings.h"
+#include "app/start_page.h"
+#include "app/ui/message_box_prompter.h"
+#include "app/ui/record_table_model.h"
+#include "app/work_files.h"
+#include "common/program_folder.h"
+#include "crawl/url_encoding.h"
+
 namespace corvane {
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Corvane"));
-    resize(854, 602);
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string u(const QString& s) { return s.toStdString(); }
+
+constexpr const char* kWindowTitle = "Corvane";
+constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
+
+// Panels of the sub status bar that count each list.
+constexpr int kPanelOf[5] = {subpanel::kPages, subpanel::kResources, subpanel::kOuterLinks, subpanel::kErrors,
+                             subpanel::kRedirects};
+
+std::filesystem::path preparedFolder(const TMainOptions& o) {
+    std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
+    try {
+        migrateConfig(folder);
+    } catch (const std::exception&) {
+        // An older configuration that cannot be moved is left where it is.
+    }
+    return folder;
+}
+
+QIcon stateIconImage(int icon) {
+    QStyle* s = QApplication::style();
+    switch (icon) {
+    case crawlicon::kRunning: return s->standardIcon(QStyle::SP_MediaPlay);
+    case crawlicon::kConnecting: return s->standardIcon(QStyle::SP_BrowserReload);
+    case crawlicon::kAnalysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    case 6: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    default: return s->standardIcon(QStyle::SP_ComputerIcon);
+    }
+}
+
+}  // namespace
+
+// The crawl gauge: its caption is the percentage, "％完了：" and the
+// address, taken as it is (no placeholders inside the address).
+class GaugeBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    void setCaption(QString caption) {
+        caption_ = std::move(caption);
+        update();
+    }
+    QString text() const override { return caption_; }
+
+private:
+    QString caption_;
+};
+
+TMain::TMain(TMainOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      folder_(preparedFolder(options)),
+      commandLine_(parseCommandLine(options.args)),
+      browserFactory_(std::move(options.browserFactory)) {
+    setObjectName(QStringLiteral("TMain"));
+    if (options.prompter) {
+        prompter_ = options.prompter;
+    } else {
+        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+        prompter_ = ownPrompter_.get();
+    }
+    adapter_ = std::make_unique<CrawlObserverAdapter>(static_cast<CrawlControlObserver&>(*this));
+    // Reads the configuration.
+    control_ = std::make_unique<CrawlControl>(folder_, model_, *prompter_, *adapter_);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createCentre();
+    createStatusBars();
+
+    // The switches change this run's options only.
+    applyCommandLine(commandLine_, control_->settings, control_->site);
+    deleteWorkFilesAtCreation(folder_);
+
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    resize(control_->settings.windowWidth, control_->settings.windowHeight);
+}
+
+TMain::~TMain() = default;
+
+void TMain::createActions() {
+    runner_ = new QAction(QStringLiteral("開始"), this);
+    runner_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    runner_->setToolTip(QStringLiteral("探査開始"));
+    connect(runner_, &QAction::triggered, this, &TMain::startCrawl);
+    startMenu_ = new QAction(QStringLiteral("開始(&T)"), this);
+    connect(startMenu_, &QAction::triggered, this, &TMain::startCrawl);
+
+    stopBtn_ = new QAction(QStringLiteral("停止"), this);
+    stopBtn_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    stopBtn_->setEnabled(false);
+    connect(stopBtn_, &QAction::triggered, this, &TMain::stopOrResume);
+    stopMenu_ = new QAction(QStringLiteral("停止(&S)"), this);
+    stopMenu_->setEnabled(false);
+    connect(stopMenu_, &QAction::triggered, this, [this] {
+        if (control_->crawlRunning()) stopOrResume();
+    });
+    skipMenu_ = new QAction(QStringLiteral("次のチェックポイントへスキップ(&N)"), this);
+    skipMenu_->setEnabled(false);
+    connect(skipMenu_, &QAction::triggered, this, &TMain::skip);
+    resumeMenu_ = new QAction(QStringLiteral("探査の再開(&R)"), this);
+    resumeMenu_->setEnabled(false);
+    connect(resumeMenu_, &QAction::triggered, this, [this] {
+        if (control_->resumeOffered()) stopOrResume();
+    });
+    recheckAction_ = new QAction(QStringLiteral("エラー一覧の再チェック"), this);
+    recheckAction_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    recheckAction_->setEnabled(false);
+    connect(recheckAction_, &QAction::triggered, this, &TMain::recheckErrors);
+
+    // Saving and restoring come with the saved-data windows; until then
+    // the commands stay disabled.
+    saveAction_ = new QAction(QStringLiteral("保存"), this);
+    saveAction_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    saveAction_->setEnabled(false);
+
+    offlineAction_ = new QAction(QStringLiteral("オフラインモード(&W)"), this);
+    offlineAction_->setCheckable(true);
+    connect(offlineAction_, &QAction::toggled, this, [this](bool on) { control_->offline = on; });
+
+    gaugeAction_ = new QAction(QStringLiteral("進行ゲージを表示(&G)"), this);
+    gaugeAction_->setCheckable(true);
+    gaugeAction_->setChecked(true);
+    connect(gaugeAction_, &QAction::toggled, this, [this](bool on) {
+        if (auto* quick = control_->quickSettings()) quick->analysisGaugeShown = on;
+        if (!on) prog_->hide();
+    });
+}
+
+void TMain::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(saveAction_);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("終了(&X)"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* crawl = menuBar()->addMenu(QStringLiteral("探査(&A)"));
+    crawl->addAction(startMenu_);
+    crawl->addAction(stopMenu_);
+    crawl->addAction(skipMenu_);
+    crawl->addAction(resumeMenu_);
+    crawl->addAction(recheckAction_);
+    crawl->addSeparator();
+    crawl->addAction(offlineAction_);
+
+    quickMenu_ = menuBar()->addMenu(QStringLiteral("クイック設定(&Q)"));
+    struct Item {
+        const char* caption;
+        const char* key;
+    };
+    static constexpr Item kItems[] = {
+        {"サブドメインも含めて探査(&F)", "include_hostname"},
+        {"キーワードを含むアドレスをサイトに含める(&K)", "get_keyword"},
+        {"リソースの詳細取得(&R)", "check_resources"},
+        {"CGIファイルのリンク先チェック(&G)", "check_cgi"},
+        {"?に続くクエリー取得(&Q)", "get_query"},
+        {"条件依存型リンクを無視(&N)", "neglect_on-events"},
+        {"ページ内リソースをサイト内データに含める(&I)", "include_pageresources"},
+    };
+    for (const Item& item : kItems) {
+        QAction* a = quickMenu_->addAction(QString::fromUtf8(item.caption));
+        a->setCheckable(true);
+        quickActions_.emplace_back(a, item.key);
+        connect(a, &QAction::triggered, this, [this, key = item.key](bool on) { quickSettingToggled(key, on); });
+    }
+    // The ticks follow the options whenever the menu opens.
+    connect(quickMenu_, &QMenu::aboutToShow, this, [this] {
+        const Settings& s = control_->settings;
+        const bool values[] = {s.includeHostname, s.getKeyword,      s.checkResources,      s.checkCgi,
+                               s.getQuery,        s.neglectOnEvents, s.includePageResources};
+        for (size_t i = 0; i < quickActions_.size(); ++i) quickActions_[i].first->setChecked(values[i]);
+    });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(gaugeAction_);
+}
+
+void TMain::quickSettingToggled(const char* key, bool on) {
+    Settings& s = control_->settings;
+    const std::string k = key;
+    QuickSettings* quick = control_->quickSettings();
+    if (k == "include_hostname") s.includeHostname = on;
+    else if (k == "get_keyword") s.getKeyword = on;
+    else if (k == "check_resources") s.checkResources = on;
+    else if (k == "check_cgi") s.checkCgi = on;
+    else if (k == "get_query") s.getQuery = on;
+    else if (k == "neglect_on-events") s.neglectOnEvents = on;
+    else if (k == "include_pageresources") s.includePageResources = on;
+    // A running crawl takes the change at its next decision.
+    if (quick) {
+        if (k == "include_hostname") quick->includeHostname = on;
+        else if (k == "get_keyword") quick->getKeyword = on;
+        else if (k == "check_resources") quick->checkResources = on;
+        else if (k == "check_cgi") quick->checkCgi = on;
+        else if (k == "get_query") quick->getQuery = on;
+        else if (k == "neglect_on-events") quick->neglectOnEvents = on;
+        else if (k == "include_pageresources") quick->includePageResources = on;
+    }
+    for (const SettingKey& sk : settingKeys()) {
+        if (k != sk.key) continue;
+        try {
+            writeSetting(control_->ini(), s, sk);
+        } catch (const std::exception&) {
+            // An unwritable file keeps the change for this session.
+        }
+        break;
+    }
+}
+
+void TMain::createToolBars() {
+    QToolBar* bar = addToolBar(QStringLiteral("ツールバー"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addAction(runner_);
+    bar->addAction(stopBtn_);
+    bar->addSeparator();
+    bar->addAction(saveAction_);
+    restoreButton_ = new QToolButton(bar);
+    restoreButton_->setText(QStringLiteral("復元"));
+    restoreButton_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    restoreButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    restoreButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    restoreButton_->setMenu(new QMenu(restoreButton_));
+    restoreButton_->setEnabled(false);
+    bar->addWidget(restoreButton_);
+    bar->addSeparator();
+    bar->addAction(recheckAction_);
+
+    addToolBarBreak();
+    QToolBar* addressBar = addToolBar(QStringLiteral("アドレスバー"));
+    addressBar->setObjectName(QStringLiteral("addressbar"));
+    addressBar->addWidget(new QLabel(QStringLiteral(" アドレス ")));
+    addressStack_ = new QStackedWidget(addressBar);
+    uriCombo_ = new QComboBox(addressStack_);
+    uriCombo_->setObjectName(QStringLiteral("URICombo"));
+    uriCombo_->setEditable(true);
+    uriCombo_->setInsertPolicy(QComboBox::NoInsert);
+    uriCombo_->setMaxVisibleItems(20);
+    uriCombo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    uriCombo_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    uriCombo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    grad_ = new GaugeBar(addressStack_);
+    grad_->setObjectName(QStringLiteral("Grad"));
+    grad_->setRange(0, 100);
+    grad_->setAlignment(Qt::AlignCenter);
+    addressStack_->addWidget(uriCombo_);
+    addressStack_->addWidget(grad_);
+    addressStack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addressBar->addWidget(addressStack_);
+    iconBox_ = new QLabel(addressBar);
+    iconBox_->setObjectName(QStringLiteral("IconBox"));
+    iconBox_->setPixmap(stateIconImage(crawlicon::kIdle).pixmap(20, 20));
+    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
+    iconBox_->setContentsMargins(6, 0, 6, 0);
+    addressBar->addWidget(iconBox_);
+
+    connect(uriCombo_, &QComboBox::editTextChanged, this, &TMain::addressTextChanged);
+    connect(uriCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        // Enter opens the address in the preview when it does not start a
+        // crawl; the preview command comes with the preview window.
+        if (control_->settings.startAfterEnter) startCrawl();
+    });
+}
+
+void TMain::createCentre() {
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(2, 2, 2, 0);
+    layout->setSpacing(2);
+    tabs_ = new QTabWidget(centre);
+    layout->addWidget(tabs_, 1);
+
+    auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {
+        if (browserFactory_)
+            if (BrowserWidget* b = browserFactory_(parent)) return b;
+        return new TextBrowserWidget(parent);
+    };
+    startTab_ = new QWidget(tabs_);
+    startTab_->setObjectName(QStringLiteral("StartPage"));
+    auto* sl = new QVBoxLayout(startTab_);
+    sl->setContentsMargins(0, 0, 0, 0);
+    repp_ = makeBrowser(startTab_);
+    repp_->setObjectName(QStringLiteral("Repp"));
+    sl->addWidget(repp_);
+    tabs_->addTab(startTab_, QStringLiteral("準備完了"));
+
+    previewTab_ = new QWidget(tabs_);
+    auto* pl = new QVBoxLayout(previewTab_);
+    pl->setContentsMargins(0, 0, 0, 0);
+    viewer_ = makeBrowser(previewTab_);
+    viewer_->setObjectName(QStringLiteral("Viewer"));
+    pl->addWidget(viewer_);
+    tabs_->addTab(previewTab_, QStringLiteral("プレビュー"));
+
+    for (BrowserWidget* b : {repp_, viewer_})
+        b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
+
+    struct ListDef {
+        ListTab tab;
+        const char* caption;
+        const char* name;
+        QStringList headers;
+        const char* hint;
+    };
+    const ListDef lists[] = {
+        {ListTab::Pages, "サイト内ページ", "HList",
+         {"タイトル", "アドレス", "更新日時", "サイズ", "タイプ", "リンク元"}, nullptr},
+        {ListTab::Resources, "リソース", "BinList", {"名前", "アドレス", "更新日時", "サイズ", "タイプ", "リンク元"},
+         nullptr},
+        {ListTab::OuterLinks, "外部リンク", "ListView1", {"アドレス", "ステータス", "更新日時", "詳細"},
+         "外部リンク一覧\n右クリックでメニューを表示"},
+        {ListTab::Redirects, "リダイレクト", "RedirList", {"リダイレクト元", "リダイレクト先"}, nullptr},
+        {ListTab::Errors, "エラー", "EroorLog", {"アドレス", "エラー内容", "リンク元"},
+         "エラー一覧\n右クリックでメニューを表示"},
+    };
+    for (const ListDef& d : lists) {
+        const int i = static_cast<int>(d.tab);
+        models_[i] = new RecordTableModel(d.headers, this);
+        auto* view = new QTableView(tabs_);
+        view->setObjectName(QString::fromUtf8(d.name));
+        view->setModel(models_[i]);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setWordWrap(false);
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->horizontalHeader()->setDefaultSectionSize(160);
+        if (d.hint) view->setToolTip(QString::fromUtf8(d.hint));
+        listViews_[i] = view;
+        tabs_->addTab(view, QString::fromUtf8(d.caption));
+        tabs_->setTabVisible(tabs_->indexOf(view), false);
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &TMain::updateListStatus);
+
+    statusBar1_ = new QLabel(centre);
+    statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar1_->setFrameShape(QFrame::StyledPanel);
+    statusBar1_->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(statusBar1_);
+
+    subStatusBar_ = new QWidget(centre);
+    subStatusBar_->setObjectName(QStringLiteral("SubStatus"));
+    auto* sub = new QHBoxLayout(subStatusBar_);
+    sub->setContentsMargins(0, 0, 0, 0);
+    sub->setSpacing(2);
+    for (int i = 0; i < 6; ++i) {
+        subStatus_[i] = new QLabel(subStatusBar_);
+        subStatus_[i]->setFrameShape(QFrame::StyledPanel);
+        subStatus_[i]->setFrameShadow(QFrame::Sunken);
+        subStatus_[i]->setMinimumWidth(i < 5 ? 110 : 200);
+        sub->addWidget(subStatus_[i], i < 5 ? 0 : 1);
+    }
+    layout->addWidget(subStatusBar_);
+    subStatusBar_->hide();
+    setCentralWidget(centre);
+}
+
+void TMain::createStatusBars() {
+    stat_ = new QLabel(this);
+    stat_->setObjectName(QStringLiteral("Stat"));
+    stat_->setTextFormat(Qt::PlainText);
+    stat_->setMinimumWidth(100);
+    statusBar()->addWidget(stat_, 1);
+    prog_ = new QProgressBar(this);
+    prog_->setObjectName(QStringLiteral("Prog"));
+    prog_->setRange(0, 100);
+    prog_->setMaximumWidth(120);
+    prog_->setMaximumHeight(14);
+    prog_->hide();
+    statusBar()->addPermanentWidget(prog_);
+    for (int i = 0; i < 2; ++i) {
+        stat2_[i] = new QLabel(this);
+        stat2_[i]->setObjectName(QStringLiteral("Stat2_%1").arg(i));
+        stat2_[i]->setMinimumWidth(100);
+        statusBar()->addPermanentWidget(stat2_[i]);
+    }
+}
+
+QWidget* TMain::listTab(ListTab tab) const { return listViews_[static_cast<int>(tab)]; }
+QString TMain::statusLine() const { return stat_->text(); }
+QString TMain::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
+QString TMain::progressText(int panel) const { return stat2_.at(panel)->text(); }
+bool TMain::gaugeShown() const { return addressStack_->currentWidget() == grad_; }
+
+std::vector<std::string> TMain::savedUrls() const {
+    std::vector<std::string> urls;
+    try {
+        for (auto& e : readSavedDataEntries(control_->ini())) urls.push_back(e.url);
+    } catch (const std::exception&) {
+    }
+    return urls;
+}
+
+void TMain::fillAddressHistory() {
+    std::vector<std::string> history;
+    try {
+        history = readAddressHistory(control_->ini());
+    } catch (const std::exception&) {
+    }
+    const std::vector<std::string> saved = savedUrls();
+    const QSignalBlocker block(uriCombo_);
+    const QString text = uriCombo_->currentText();
+    uriCombo_->clear();
+    for (const auto& entry : history) {
+        bool isSaved = false;
+        for (const auto& url : saved) isSaved = isSaved || url == entry || displayAddress(url) == entry;
+        uriCombo_->addItem(style()->standardIcon(isSaved ? QStyle::SP_DriveHDIcon : QStyle::SP_FileLinkIcon), q(entry));
+    }
+    uriCombo_->setEditText(text);
+}
+
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        firstShow();
+    }
+}
+
+void TMain::firstShow() {
+    Settings& s = control_->settings;
+    try {
+        writeDefaultAgentName(control_->ini());
+    } catch (const std::exception&) {
+    }
+    // Beside the panel of the desktop: the platform's available area.
+    if (QScreen* screen = this->screen()) move(screen->availableGeometry().topLeft());
+    resize(s.windowWidth, s.windowHeight);
+    if (s.setPos) move(s.windowLeft, s.windowTop);
+    if (s.windowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
+    menuBar()->setVisible(s.menuBar);
+
+    fillAddressHistory();
+    if (!commandLine_.address.empty()) uriCombo_->setEditText(q(commandLine_.address));
+    else if (uriCombo_->count() > 0) uriCombo_->setCurrentIndex(0);
+
+    buildStartPage();
+    viewer_->blank();
+    addressTextChanged(uriCombo_->currentText());
+    // Per-address values of the box were just read; this run's switches stay on top.
+    applyCommandLine(commandLine_, control_->settings, control_->site);
+
+    if (!commandLine_.address.empty()) {
+        try {
+            storeCommandLine(commandLine_, control_->ini());
+        } catch (const std::exception&) {
+        }
+        QTimer::singleShot(0, this, &TMain::startCrawl);
+    } else {
+        writeWelcomePage();
+    }
+    uriCombo_->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+}
+
+void TMain::buildStartPage() {
+    std::vector<SavedDataEntry> saved;
+    try {
+        saved = readSavedDataEntries(control_->ini());
+    } catch (const std::exception&) {
+    }
+    repp_->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
+    tabs_->setTabText(tabs_->indexOf(startTab_), QStringLiteral("準備完了"));
+}
+
+void TMain::writeWelcomePage() {
+    std::vector<SavedDataEntry> saved;
+    try {
+        saved = readSavedDataEntries(control_->ini());
+    } catch (const std::exception&) {
+    }
+    viewer_->writePage(buildWelcomePage(saved));
+}
+
+void TMain::writeCrawlingPage() {
+    CrawlingPageInfo info;
+    info.startAddress = control_->addressBox;
+    info.web = info.startAddress.starts_with("http");
+    info.showStartPage = control_->settings.showStartPage;
+    info.computerName = u(QSysInfo::machineHostName());
+    info.hostName = info.computerName;
+    const QUrl url(q(info.startAddress));
+    info.host = u(url.host());
+    info.proxyServer = control_->settings.proxyServer;
+    viewer_->writePage(buildCrawlingPage(info));
+}
+
+void TMain::handleMarker(const std::string& marker) { emit internalCommand(q(marker)); }
+
+void TMain::addressTextChanged(const QString& text) {
+    if (control_->crawlRunning()) return;
+    control_->addressBox = u(text);
+    control_->loadSiteValues(u(text));
+    updateStopCommand();
+}
+
+void TMain::updateStopCommand() {
+    if (control_->crawlRunning()) return;
+    const bool offered = control_->resumeOffered();
+    stopBtn_->setText(offered ? QStringLiteral("再開") : QStringLiteral("停止"));
+    stopBtn_->setToolTip(offered ? QStringLiteral("停止ポイントから探査を再開") : QStringLiteral("探査中止"));
+    stopBtn_->setIcon(style()->standardIcon(offered ? QStyle::SP_MediaSeekForward : QStyle::SP_MediaStop));
+    stopBtn_->setEnabled(offered);
+    resumeMenu_->setEnabled(offered);
+    stopMenu_->setEnabled(false);
+}
+
+void TMain::startCrawl() {
+    if (!runner_->isEnabled() && control_->crawlRunning()) return;
+    if (control_->ready()) {
+        show();
+        activateWindow();
+    }
+    control_->addressBox = u(uriCombo_->currentText());
+    if (control_->start() == StartResult::Started) control_->runOnThread();
+}
+
+void TMain::stopOrResume() {
+    if (control_->crawlRunning()) {
+        control_->requestStop();
+        stopBtn_->setEnabled(false);
+        stopMenu_->setEnabled(false);
+        return;
+    }
+    if (!control_->resumeOffered()) return;
+    if (control_->resume() == StartResult::Started) control_->runOnThread();
+}
+
+void TMain::skip() { control_->requestSkip(); }
+
+void TMain::recheckErrors() {
+    if (model_.errors.empty() || control_->crawlRunning()) return;
+    recheckAction_->setEnabled(false);
+    if (control_->recheckErrors() == StartResult::Started) control_->runOnThread();
+    else recheckAction_->setEnabled(!model_.errors.empty());
+}
+
+// ---- progress of a run
+
+void TMain::statusText(const std::string& text) { stat_->setText(q(text)); }
+
+void TMain::subStatus(int panel, const std::string& text) {
+    if (panel < 0 || panel > 5) return;
+    subStatus_[panel]->setText(q(text));
+    if (panel < 5) countTexts_[panel] = text;
+    updateListStatus();
+}
+
+void TMain::progressStatus(int panel, const std::string& text) {
+    if (panel == 0 || panel == 1) stat2_[panel]->setText(q(text));
+}
+
+void TMain::crawlPercent(int percent) {
+    grad_->setValue(percent);
+    const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->addressBox);
+    grad_->setCaption(caption);
+    setWindowTitle(QStringLiteral(" ") + caption);
+}
+
+void TMain::stateIcon(int icon) { iconBox_->setPixmap(stateIconImage(icon).pixmap(20, 20)); }
+
+void TMain::analysisGauge(bool visible, int percent) {
+    prog_->setValue(percent);
+    prog_->setVisible(visible && gaugeAction_->isChecked());
+}
+
+void TMain::addressBoxText(const std::string& display) {
+    const QSignalBlocker block(uriCombo_);
+    uriCombo_->setEditText(q(display));
+}
+
+void TMain::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
+    stat_->setText(q(text));
+    prog_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
+    prog_->setVisible(true);
+}
+
+void TMain::folderProgressHidden() { prog_->hide(); }
+
+void TMain::pageAdded(std::size_t row, const TWebL& p) {
+    models_[0]->insert(row, {q(p.title), q(displayAddress(p.address)), q(p.date), q(p.size), q(p.type),
+                             q(displayAddress(p.referrer))});
+}
+
+void TMain::pageRemoved(std::size_t row) { models_[0]->remove(row); }
+
+void TMain::resourceAdded(std::size_t row, const TBinL& r) {
+    models_[1]->insert(row, {q(r.name), q(displayAddress(r.address)), q(r.date), q(r.size), q(r.type),
+                             q(displayAddress(r.referrer))});
+}
+
+void TMain::outerLinkAdded(std::size_t row, const TGaibu& l) {
+    models_[2]->insert(row, {q(displayAddress(l.address)), q(l.status), q(l.date), q(l.detail)});
+}
+
+void TMain::errorAdded(std::size_t row, const TErrorLog& e) {
+    models_[static_cast<int>(ListTab::Errors)]->insert(
+        row, {q(displayAddress(e.address)), q(e.message), q(displayAddress(e.extra))});
+}
+
+void TMain::showErrorTab() {
+    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
+    updateListStatus();
+}
+
+void TMain::redirectAdded(std::size_t row, const TRedir& r) {
+    models_[static_cast<int>(ListTab::Redirects)]->insert(row, {q(displayAddress(r.source)), q(displayAddress(r.target))});
+    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Redirects)), true);
+}
+
+void TMain::redirectOutside(std::size_t row) { models_[static_cast<int>(ListTab::Redirects)]->setDimmed(row, true); }
+
+void TMain::switchToTab(ListTab tab) {
+    QWidget* w = listTab(tab);
+    tabs_->setTabVisible(tabs_->indexOf(w), true);
+    tabs_->setCurrentWidget(w);
+}
+
+void TMain::addressBoxChanged(const std::string& text) {
+    const QSignalBlocker block(uriCombo_);
+    uriCombo_->setEditText(q(text));
+}
+
+void TMain::updateListStatus() {
+    for (int t = 0; t < 5; ++t) {
+        if (tabs_->currentWidget() != listViews_[t]) continue;
+        const std::string& text = countTexts_[kPanelOf[t]];
+        statusBar1_->setText(q(text));
+        statusBar1_->show();
+        return;
+    }
+    // Only a list tab has a count line.
+    statusBar1_->clear();
+    statusBar1_->hide();
+}
+
+void TMain::runPreparing(bool resume, bool /*recheck*/) {
+    for (int t = 0; t < 5; ++t) {
+        if (!resume) models_[t]->clear();
+        if (!resume) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), false);
+    }
+    countTexts_ = {};
+    addressStack_->setCurrentWidget(grad_);
+    grad_->setValue(0);
+    crawlPercent(0);
+    iconBox_->setToolTip(QStringLiteral("探査インジケータはアクティブ"));
+    for (QAction* a : {runner_, startMenu_, saveAction_, recheckAction_}) a->setEnabled(false);
+    restoreButton_->setEnabled(false);
+    stopBtn_->setText(QStringLiteral("停止"));
+    stopBtn_->setToolTip(QStringLiteral("探査中止"));
+    stopBtn_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    stopBtn_->setEnabled(true);
+    stopMenu_->setEnabled(true);
+    skipMenu_->setEnabled(true);
+    resumeMenu_->setEnabled(false);
+    subStatusBar_->show();
+    stat2_[0]->clear();
+    stat2_[1]->clear();
+    writeCrawlingPage();
+    QWidget* pages = listTab(ListTab::Pages);
+    tabs_->setTabVisible(tabs_->indexOf(pages), true);
+    tabs_->setCurrentWidget(pages);
+}
+
+void TMain::crawlThreadEnded() {
+    if (!control_->crawlRunning()) return;
+    control_->finish();
+}
+
+void TMain::runFinished(const RunSummary& summary) {
+    prog_->hide();
+    subStatusBar_->hide();
+    for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
+    skipMenu_->setEnabled(false);
+    updateStopCommand();
+    recheckAction_->setEnabled(!model_.errors.empty());
+
+    fillAddressHistory();
+    if (uriCombo_->count() > 0) {
+        const QSignalBlocker block(uriCombo_);
+        uriCombo_->setCurrentIndex(0);
+    }
+    addressStack_->setCurrentWidget(uriCombo_);
+    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    control_->addressBox = u(uriCombo_->currentText());
+    updateStopCommand();
+
+    if (isMinimized()) showNormal();
+    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
+    stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
+    buildStartPage();
+    if (!QApplication::activeWindow()) showNotice(q(summary.noticeText));
+    if (!summary.noPage && !control_->recheckMode()) listTab(ListTab::Pages)->setFocus();
+    emit runEnded();
+}
+
+void TMain::showNotice(const QString& text) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
+                                    this);
+        tray_->show();
+    }
+    tray_->setToolTip(text);
+    tray_->showMessage(QString::fromUtf8(kWindowTitle), text, QSystemTrayIcon::Information, 10000);
+}
+
+// ---- closing
+
+bool TMain::closeQuery() {
+    if (control_->crawlRunning()) {
+        PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
+        if (prompter_->ask(r) != PromptAnswer::Yes) return false;
+        control_->requestStop();
+        // The run ends through its own end steps, which need the event loop.
+        while (control_->crawlRunning()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return true;
+    }
+    const DataIdentity& id = model_.identity;
+    if (!id.currentDataName.empty() && control_->overwriteSaveEnabled && !id.temporary) {
+        PromptRequest r{"「" + id.currentDataName + "」のデータが更新されています。\n上書きしますか？", "確認",
+                        PromptIcon::Question, PromptButtons::YesNoCancel};
+        switch (prompter_->ask(r)) {
+        case PromptAnswer::Cancel: return false;
+        case PromptAnswer::Yes:
+            if (control_->overwriteSave) control_->overwriteSave();
+            break;
+        default: control_->overwriteSaveEnabled = false;
+        }
+    }
+    return true;
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    Settings& s = control_->settings;
+    s.windowMaximized = isMaximized();
+    if (!s.windowMaximized) {
+        s.windowWidth = width();
+        s.windowHeight = height();
+        s.windowLeft = x();
+        s.windowTop = y();
+    }
+    s.menuBar = menuBar()->isVisible();
+    try {
+        writeAtClose(control_->ini(), s);
+    } catch (const std::exception&) {
+        // The window closes even when its settings cannot be kept.
+    }
+    deleteWorkFilesAtClose(folder_);
+    event->accept();
+    emit closed();
 }
 
 }  // namespace corvane

@@ -1,13 +1,175 @@
 #pragma once
 #include <QMainWindow>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/ui/crawl_observer_adapter.h"
+#include "crawl/crawl_control.h"
+#include "platform/ui/browser_widget.h"
+#include "sitedata/site_model.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTableView;
+class QToolButton;
 
 namespace corvane {
 
-// The main window (`TMain`); the shell grows around it.
-class TMain : public QMainWindow {
+class GaugeBar;
+class MessageBoxPrompter;
+class RecordTableModel;
+
+struct TMainOptions {
+    std::vector<std::string> args;     // the parameters after the program name
+    Prompter* prompter = nullptr;      // message boxes when null
+    BrowserFactory browserFactory;     // the text viewer when empty
+    std::filesystem::path folder;      // the program folder when empty
+};
+
+// The main window (`TMain`): address box, crawl commands, quick settings,
+// progress, the five lists and the start tab.
+class TMain : public QMainWindow, private CrawlControlObserver {
     Q_OBJECT
 public:
-    explicit TMain(QWidget* parent = nullptr);
+    explicit TMain(TMainOptions options = {}, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // Commands.
+    void startCrawl();
+    void stopOrResume();
+    void skip();
+    void recheckErrors();
+    // Rewrites the start tab (after the saved-data list changed, too).
+    void buildStartPage();
+
+    CrawlControl& control() { return *control_; }
+    const SiteModel& model() const { return model_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Parts, for the commands of other windows and for tests.
+    QComboBox* addressBox() const { return uriCombo_; }
+    QAction* runnerAction() const { return runner_; }
+    QAction* stopAction() const { return stopBtn_; }
+    QTabWidget* tabs() const { return tabs_; }
+    RecordTableModel* listModel(ListTab tab) const { return models_[static_cast<int>(tab)]; }
+    QWidget* listTab(ListTab tab) const;
+    QString statusLine() const;
+    QString subStatusText(int panel) const;
+    QString progressText(int panel) const;
+    BrowserWidget* startBrowser() const { return repp_; }
+    BrowserWidget* previewBrowser() const { return viewer_; }
+    QMenu* quickSettingsMenu() const { return quickMenu_; }
+    bool gaugeShown() const;
+
+signals:
+    // The end steps of a run are done.
+    void runEnded();
+    // A marker of a program page asked for a command ("CORVX01X" ...).
+    void internalCommand(const QString& marker);
+    // The window has closed for good.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // CrawlControlObserver, on the window thread.
+    void statusText(const std::string& text) override;
+    void subStatus(int panel, const std::string& text) override;
+    void progressStatus(int panel, const std::string& text) override;
+    void crawlPercent(int percent) override;
+    void stateIcon(int icon) override;
+    void analysisGauge(bool visible, int percent) override;
+    void addressBoxText(const std::string& displayAddress) override;
+    void folderProgress(const std::string& text, std::size_t position, std::size_t total) override;
+    void folderProgressHidden() override;
+    void pageAdded(std::size_t row, const TWebL& page) override;
+    void pageRemoved(std::size_t row) override;
+    void resourceAdded(std::size_t row, const TBinL& resource) override;
+    void outerLinkAdded(std::size_t row, const TGaibu& link) override;
+    void errorAdded(std::size_t row, const TErrorLog& error) override;
+    void showErrorTab() override;
+    void redirectAdded(std::size_t row, const TRedir& redirect) override;
+    void redirectOutside(std::size_t row) override;
+    void switchToTab(ListTab tab) override;
+    void addressBoxChanged(const std::string& text) override;
+    void runPreparing(bool resume, bool recheck) override;
+    void crawlThreadEnded() override;
+    void runFinished(const RunSummary& summary) override;
+
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createCentre();
+    void createStatusBars();
+    void firstShow();
+    bool closeQuery();
+    void fillAddressHistory();
+    void addressTextChanged(const QString& text);
+    void updateStopCommand();
+    void updateListStatus();
+    void setGaugeShown(bool shown);
+    void quickSettingToggled(const char* key, bool on);
+    void handleMarker(const std::string& marker);
+    void writeWelcomePage();
+    void writeCrawlingPage();
+    void showNotice(const QString& text);
+    std::vector<std::string> savedUrls() const;
+
+    std::filesystem::path folder_;
+    CommandLine commandLine_;
+    SiteModel model_;
+    std::unique_ptr<MessageBoxPrompter> ownPrompter_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<CrawlObserverAdapter> adapter_;
+    std::unique_ptr<CrawlControl> control_;
+    BrowserFactory browserFactory_;
+    bool shownOnce_ = false;
+    bool closing_ = false;
+
+    QComboBox* uriCombo_ = nullptr;
+    GaugeBar* grad_ = nullptr;
+    QStackedWidget* addressStack_ = nullptr;
+    QLabel* iconBox_ = nullptr;
+    QAction* runner_ = nullptr;
+    QAction* startMenu_ = nullptr;
+    QAction* stopBtn_ = nullptr;
+    QAction* stopMenu_ = nullptr;
+    QAction* skipMenu_ = nullptr;
+    QAction* resumeMenu_ = nullptr;
+    QAction* recheckAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QToolButton* restoreButton_ = nullptr;
+    QAction* offlineAction_ = nullptr;
+    QAction* gaugeAction_ = nullptr;
+    QMenu* quickMenu_ = nullptr;
+    std::vector<std::pair<QAction*, const char*>> quickActions_;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* startTab_ = nullptr;
+    QWidget* previewTab_ = nullptr;
+    BrowserWidget* repp_ = nullptr;
+    BrowserWidget* viewer_ = nullptr;
+    std::array<RecordTableModel*, 5> models_{};
+    std::array<QTableView*, 5> listViews_{};
+    QLabel* stat_ = nullptr;
+    std::array<QLabel*, 6> subStatus_{};
+    QWidget* subStatusBar_ = nullptr;
+    std::array<QLabel*, 2> stat2_{};
+    QLabel* statusBar1_ = nullptr;
+    QProgressBar* prog_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    std::array<std::string, 5> countTexts_;
 };
 
 }  // namespace corvane
