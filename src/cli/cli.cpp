@@ -4,6 +4,7 @@
 
 #include "cli/config_command.h"
 #include "cli/crawl_command.h"
+#include "cli/saved_data_command.h"
 
 namespace corvane::cli {
 namespace {
@@ -16,7 +17,15 @@ constexpr const char* kUsage =
     "       corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0 /R:1|/R:0 /C:1|/C:0 /Q:1|/Q:0 /G:KEYWORD /X\n"
     "                                             /U:USER /P:PASSWORD /S:POSTDATA]\n"
     "       corvane-cli [--yes|--no] resume\n"
-    "       corvane-cli [--yes|--no] recheck\n";
+    "       corvane-cli [--yes|--no] recheck\n"
+    "       corvane-cli [--yes|--no] save NAME [--folder DIR]\n"
+    "       corvane-cli [--yes|--no] overwrite\n"
+    "       corvane-cli list\n"
+    "       corvane-cli [--yes|--no] open NAME | open --last\n"
+    "       corvane-cli import FILE.exp\n"
+    "       corvane-cli [--yes|--no] rename NAME NEW [--folder DIR]\n"
+    "       corvane-cli [--yes|--no] delete NAME\n"
+    "       corvane-cli move NAME POSITION\n";
 
 }  // namespace
 
@@ -41,6 +50,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "crawl") return crawlCommand(rest, rule, out, err);
         if (command == "resume") return resumeCommand(rest, rule, out, err);
         if (command == "recheck") return recheckCommand(rest, rule, out, err);
+        if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;
     return kExitUsage;

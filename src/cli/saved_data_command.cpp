@@ -1,0 +1,313 @@
+#include "cli/saved_data_command.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/config_migration.h"
+#include "cli/cli.h"
+#include "common/ascii.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "crawl/crawl_control.h"
+#include "sitedata/data_files.h"
+#include "sitedata/finaliser.h"
+#include "sitedata/run_description.h"
+#include "sitedata/saved_data_cleanup.h"
+#include "sitedata/saved_data_delete.h"
+#include "sitedata/saved_data_import.h"
+#include "sitedata/saved_data_list.h"
+#include "sitedata/saved_data_rename.h"
+#include "sitedata/saved_data_save_as.h"
+#include "sitedata/site_loader.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: corvane-cli [--yes|--no] save NAME [--folder DIR]\n"
+    "       corvane-cli [--yes|--no] overwrite\n"
+    "       corvane-cli list\n"
+    "       corvane-cli [--yes|--no] open NAME | open --last\n"
+    "       corvane-cli import FILE.exp\n"
+    "       corvane-cli [--yes|--no] rename NAME NEW [--folder DIR]\n"
+    "       corvane-cli [--yes|--no] delete NAME\n"
+    "       corvane-cli move NAME POSITION\n";
+
+// Status texts as plain lines; a text that differs from the last one only
+// in its numbers (a running count) is left out.
+class LineProgress : public SaveObserver, public SiteDataProgress {
+public:
+    explicit LineProgress(std::ostream& err) : err_(err) {}
+    void status(const std::string& text) override { show(text); }
+    void text(std::string_view text) override { show(std::string(text)); }
+
+private:
+    void show(const std::string& text) {
+        std::string shape;
+        for (char c : text)
+            if (c < '0' || c > '9') shape += c;
+        if (text.empty() || shape == last_) return;
+        last_ = shape;
+        err_ << text << "\n";
+    }
+    std::ostream& err_;
+    std::string last_;
+};
+
+struct Session {
+    fs::path folder;
+    SavedDataRegistry registry;
+    CleanupResult cleanup;
+};
+
+// What the program does at start: the older configuration moved in and the
+// registry cleaned.
+Session startSession(std::ostream& err) {
+    const fs::path folder = programFolder();
+    migrateConfig(folder);
+    Session s{folder, SavedDataRegistry(folder / "CORVX.ini", folder), {}};
+    s.cleanup = cleanUpRegistry(s.registry);
+    for (auto& [name, why] : s.cleanup.unusable)
+        err << "corvane-cli: 「" << name << "」は使えない登録名です: " << why << "\n";
+    return s;
+}
+
+int usage(std::ostream& err) {
+    err << kUsage;
+    return kExitUsage;
+}
+
+// Takes "--folder DIR" out of the arguments; false on a lone "--folder".
+bool takeFolder(std::vector<std::string>& args, std::string& folder) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--folder") continue;
+        if (i + 1 >= args.size()) return false;
+        folder = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+bool hasOption(const std::vector<std::string>& args) {
+    for (auto& a : args)
+        if (a.starts_with("--")) return true;
+    return false;
+}
+
+// The data of the last run as the open data of a window that just crawled.
+SiteModel lastRunModel(const fs::path& folder, std::string* dataName = nullptr) {
+    SiteModel model;
+    model.identity.temporary = true;
+    const fs::path description = folder / datafile::kTemporaryFolder / datafile::kDescription;
+    std::error_code ec;
+    if (dataName && fs::is_regular_file(description, ec)) *dataName = DescriptionFile(description).read().dataName;
+    return model;
+}
+
+int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    std::string folderArg;
+    if (!takeFolder(args, folderArg) || args.size() != 1 || hasOption(args)) return usage(err);
+    Session s = startSession(err);
+    ConsolePrompter prompter(err, rule);
+    LineProgress progress(err);
+    SiteModel model = lastRunModel(s.folder);
+    std::string log;
+    SaveContext ctx{s.folder, model, log, prompter, &progress};
+    SaveAsRequest request = saveAsDefaults({}, s.registry.ini(), s.folder);
+    request.name = args[0];
+    if (!folderArg.empty()) request.folder = folderArg;
+    if (saveAs(ctx, request) != SaveAsResult::Saved) return kExitFailed;
+    out << s.registry.folderOf(request.name).string() << "\n";
+    return kExitOk;
+}
+
+int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) return usage(err);
+    Session s = startSession(err);
+    const fs::path description = s.folder / datafile::kTemporaryFolder / datafile::kDescription;
+    std::error_code ec;
+    if (!fs::is_regular_file(description, ec)) {
+        err << "corvane-cli: no crawl data in " << (s.folder / datafile::kTemporaryFolder).string() << "\n";
+        return kExitFailed;
+    }
+    const RunDescription run = DescriptionFile(description).read();
+    // The saved data the run belongs to: the one it continued, else the
+    // one entry with the same start address.
+    std::optional<SavedDataEntry> target;
+    if (!run.dataName.empty()) target = s.registry.find(run.dataName);
+    if (!target && run.dataName.empty()) {
+        for (auto& e : s.registry.list()) {
+            const IniEntries keys = s.registry.description(e.name);
+            const std::string* url = findEntry(keys, "URL");
+            if (!url || *url != run.url) continue;
+            if (target) {
+                err << "corvane-cli: several saved data start at " << run.url << "; use save\n";
+                return kExitFailed;
+            }
+            target = e;
+        }
+    }
+    if (!target) {
+        err << "corvane-cli: the last run belongs to no saved data; use save NAME\n";
+        return kExitFailed;
+    }
+    if (!run.dataName.empty() && run.registered) {
+        err << "corvane-cli: 「" << target->name << "」 already holds the last run\n";
+        return kExitFailed;
+    }
+    ConsolePrompter prompter(err, rule);
+    LineProgress progress(err);
+    SiteModel model = lastRunModel(s.folder);
+    model.identity.currentDataName = target->name;
+    model.identity.currentDataFolder = target->folder + "/";
+    model.identity.currentDataUrl = run.url;
+    std::string log(1, changelog::kCrawl);
+    SaveContext ctx{s.folder, model, log, prompter, &progress};
+    std::string failure;
+    if (!overwriteSave(ctx, &failure)) {
+        if (!failure.empty()) err << "corvane-cli: " << failure << "\n";
+        return kExitFailed;
+    }
+    out << target->folder << "\n";
+    return kExitOk;
+}
+
+int list(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) return usage(err);
+    Session s = startSession(err);
+    std::size_t n = 0;
+    for (const auto& e : s.cleanup.list) {
+        const SavedDataDetails d = savedDataDetails(s.registry, e);
+        out << ++n << ". " << d.name << "\n"
+            << "   URL: " << d.url << "\n"
+            << "   更新日時: " << d.update << "\n"
+            << "   保存先: " << d.folder << "\n"
+            << "   " << (d.exportable ? "このデータのエクスポート：　可能" : "このデータのエクスポート：　不可") << "\n";
+    }
+    return kExitOk;
+}
+
+int open(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1 || (args[0].starts_with("--") && args[0] != "--last")) return usage(err);
+    Session s = startSession(err);
+    ConsolePrompter prompter(err, rule);
+    LineProgress progress(err);
+    std::string name = args[0];
+    if (name == "--last") {
+        name = std::string(datafile::kTemporaryFolder);
+        finaliseTemporaryData(s.folder / datafile::kTemporaryFolder, progress);
+    } else if (isTemporaryDataName(name)) {
+        return usage(err);
+    }
+    SiteModel model;
+    LoadOptions options;
+    options.environment = {s.folder, s.folder / "CORVX.ini"};
+    LoadResult result = loadSiteData(name, model, prompter, progress, options);
+    if (!result.loaded()) {
+        if (!result.failure.empty()) err << "corvane-cli: " << result.failure << "\n";
+        return kExitFailed;
+    }
+    out << model.identity.startAddress << "\n";
+    for (auto& text : countTexts(listCounts(model))) out << text << "\n";
+    out << "フォルダ数 " << groupThousands(static_cast<std::int64_t>(model.folderPaths.size())) << "\n";
+    out << "合計サイズ " << groupThousands(model.identity.totalSize) << " バイト\n";
+    return kExitOk;
+}
+
+int import(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1 || hasOption(args)) return usage(err);
+    Session s = startSession(err);
+    ConsolePrompter prompter(err, rule);
+    if (!importSavedData(s.registry, args[0], prompter)) return kExitFailed;
+    out << fs::path(args[0]).stem().string() << "\n";
+    return kExitOk;
+}
+
+int rename(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    std::string folderArg;
+    if (!takeFolder(args, folderArg) || args.size() != 2 || hasOption(args)) return usage(err);
+    Session s = startSession(err);
+    ConsolePrompter prompter(err, rule);
+    std::string name = args[0];
+    auto entry = s.registry.find(name);
+    if (!entry) {
+        err << "corvane-cli: 「" << name << "」は登録されていません。\n";
+        return kExitFailed;
+    }
+    const bool newName = args[1] != entry->name;
+    if (!newName && folderArg.empty()) {
+        err << "corvane-cli: 新しい名前か --folder を指定して下さい。\n";
+        return kExitUsage;
+    }
+    if (newName) {
+        ChangeOutcome r = renameSavedData(s.registry, entry->name, args[1], prompter);
+        if (!r.changed) {
+            if (!r.disabledReason.empty()) err << "corvane-cli: " << r.disabledReason << "\n";
+            return kExitFailed;
+        }
+        name = args[1];
+    }
+    if (!folderArg.empty()) {
+        ChangeOutcome r = moveSavedData(s.registry, name, folderArg, prompter);
+        if (!r.changed) {
+            if (!r.disabledReason.empty()) err << "corvane-cli: " << r.disabledReason << "\n";
+            return kExitFailed;
+        }
+    }
+    out << s.registry.folderOf(name).string() << "\n";
+    return kExitOk;
+}
+
+int remove(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1 || hasOption(args)) return usage(err);
+    Session s = startSession(err);
+    ConsolePrompter prompter(err, rule);
+    DeleteOutcome r = deleteSavedData(s.registry, {args[0]}, prompter);
+    for (auto& name : r.deleted) out << name << "\n";
+    return r.deleted.empty() ? kExitFailed : kExitOk;
+}
+
+int move(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) return usage(err);
+    const auto position = parseIniInteger(args[1]);
+    if (!position || *position < 1 || args[1].find_first_not_of("0123456789") != std::string::npos) return usage(err);
+    Session s = startSession(err);
+    if (!s.registry.reorder(args[0], static_cast<std::size_t>(*position - 1))) {
+        err << "corvane-cli: 「" << args[0] << "」は登録されていません。\n";
+        return kExitFailed;
+    }
+    std::size_t n = 0;
+    for (auto& e : s.registry.list()) out << ++n << ". " << e.name << "\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+bool isSavedDataCommand(const std::string& c) {
+    return c == "save" || c == "overwrite" || c == "list" || c == "open" || c == "import" || c == "rename" ||
+           c == "delete" || c == "move";
+}
+
+int savedDataCommand(const std::string& command, const std::vector<std::string>& args, AnswerRule rule,
+                     std::ostream& out, std::ostream& err) {
+    try {
+        if (command == "save") return save(args, rule, out, err);
+        if (command == "overwrite") return overwrite(args, rule, out, err);
+        if (command == "list") return list(args, out, err);
+        if (command == "open") return open(args, rule, out, err);
+        if (command == "import") return import(args, rule, out, err);
+        if (command == "rename") return rename(args, rule, out, err);
+        if (command == "delete") return remove(args, rule, out, err);
+        if (command == "move") return move(args, out, err);
+    } catch (const std::exception& e) {
+        err << "corvane-cli: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    return usage(err);
+}
+
+}  // namespace corvane::cli
