@@ -267,6 +267,17 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
         const std::vector<LinkCandidate> candidates = linkCandidates(prepared, neglect);
         const std::size_t n = candidates.size();
         int shownShare = -1;
+        struct LinkLinesHeld {
+            SiteDataWriter& files;
+            explicit LinkLinesHeld(SiteDataWriter& f) : files(f) { files.holdLinkLines(); }
+            ~LinkLinesHeld() {
+                try {
+                    files.releaseLinkLines();
+                } catch (const std::exception&) {
+                    // Reported by close(), which writes what is still held.
+                }
+            }
+        } held(*files_);
         for (std::size_t i = 0; i < n; ++i) {
             if (job_.stopping()) break;
             if (job_.skipRequested.exchange(false)) break;

@@ -47,12 +47,36 @@ void RecordWriter::commit() {
     if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
     // One conversion per record: ASCII records skip the converter entirely.
     const std::string bytes = utf8ToCp932(record_);
+    if (held_) {
+        pending_ += bytes;
+        return;
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
         throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
+void RecordWriter::hold() { held_ = true; }
+
+void RecordWriter::release() {
+    held_ = false;
+    if (pending_.empty()) return;
+    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    std::string bytes;
+    bytes.swap(pending_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+        failure_ = "ファイルに書き込めません: " + path_.string() + " (" + reason() + ")";
+        throw Error(failure_);
+    }
+}
+
 void RecordWriter::close() {
     if (!file_) return;
+    if (!failure_.empty()) {
+        std::fclose(file_);
+        file_ = nullptr;
+        throw Error(failure_);
+    }
+    release();
     std::FILE* f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0)

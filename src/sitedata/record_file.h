@@ -26,6 +26,10 @@ public:
     void write(std::initializer_list<std::string_view> lines);
     void write(const std::vector<std::string>& lines);
     void writeLine(std::string_view line) { write({line}); }
+    // While held, whole records collect in memory and go to the system
+    // together on release: a kill loses the held records, never part of one.
+    void hold();
+    void release();
     // Throws when the last data cannot be written; the destructor closes quietly.
     void close();
     bool isOpen() const { return file_ != nullptr; }
@@ -38,6 +42,9 @@ private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::string record_;
+    bool held_ = false;
+    std::string pending_;
+    std::string failure_;  // a failed release, reported again by close()
 };
 
 // The whole lines of a file (those ended by a line feed) as UTF-8; an

@@ -47,6 +47,17 @@ public:
     void addFolderWork(std::string_view folder) { folderWork_->writeLine(folder); }
     void addFolderLog(std::size_t index, std::string_view entry);
 
+    // The link lines of one page are many and small: they go out together
+    // when the page is done instead of one system call each.
+    void holdLinkLines() {
+        links3_->hold();
+        links4_->hold();
+    }
+    void releaseLinkLines() {
+        links3_->release();
+        links4_->release();
+    }
+
     // Closes every file; throws the first failure after trying them all.
     void close();
 

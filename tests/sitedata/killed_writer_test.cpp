@@ -119,5 +119,23 @@ TEST(KilledWriter, AFileCutAtAnyByteReadsAsItsWholeRecords) {
     }
 }
 
+TEST(HeldRecords, ReachTheFileWholeOnReleaseOrClose) {
+    test::TempDir dir;
+    const auto path = dir.path() / "Links3.cvx";
+    RecordWriter w(path, RecordWriter::Mode::Create);
+    w.writeLine("000000^<000001");
+    w.hold();
+    w.writeLine("000000^<000002");
+    w.writeLine("000000^>000003#top");
+    // A kill now would find only what was written before the hold.
+    EXPECT_EQ(test::readFileBytes(path), "000000^<000001\r\n");
+    w.release();
+    EXPECT_EQ(test::readFileBytes(path), "000000^<000001\r\n000000^<000002\r\n000000^>000003#top\r\n");
+    w.hold();
+    w.writeLine("000001^<000004");
+    w.close();
+    EXPECT_EQ(readWholeLines(path).back(), "000001^<000004");
+}
+
 }  // namespace
 }  // namespace corvane
