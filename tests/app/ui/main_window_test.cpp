@@ -1,15 +1,294 @@
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
+#include <chrono>
+#include <deque>
+#include <thread>
 
 #include "app/ui/main_window.h"
+#include "app/ui/record_table_model.h"
+#include "support/http_test_server.h"
+#include "support/temp_home.h"
+
+using namespace corvane;
+
+namespace {
+
+// Answers from a script and keeps every request it was shown.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        PromptRequest request;
+        bool withCheck = false;
+    };
+    std::vector<Shown> shown;
+    std::deque<PromptAnswer> answers;  // Yes or Ok by default
+    bool tick = false;
+
+    PromptAnswer ask(const PromptRequest& r) override {
+        shown.push_back({r, false});
+        return next(r);
+    }
+    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
+        shown.push_back({r, true});
+        dontShowAgain = tick;
+        return next(r);
+    }
+    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
+
+private:
+    PromptAnswer next(const PromptRequest& r) {
+        if (!answers.empty()) {
+            PromptAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return r.buttons == PromptButtons::Ok || r.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
+                                                                                      : PromptAnswer::Yes;
+    }
+};
+
+// A site of an index page linking to `count` pages, each answered after
+// `delay`, so a run lasts long enough to be stopped.
+void serveSite(test::LocalHttpServer& server, int count, std::chrono::milliseconds delay) {
+    server.server().Get("/index.html", [count](const httplib::Request&, httplib::Response& res) {
+        std::string body = "<html><head><title>top</title></head><body>";
+        for (int i = 0; i < count; ++i) body += "<a href=\"p" + std::to_string(i) + ".html\">p</a>\n";
+        res.set_content(body + "</body></html>", "text/html");
+    });
+    server.server().Get(R"(/p(\d+)\.html)", [delay](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(delay);
+        res.set_content("<html><head><title>page " + std::string(req.matches[1]) + "</title></head><body>x</body></html>",
+                        "text/html");
+    });
+    server.server().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/index.html", 301);
+    });
+    server.start();
+}
+
+struct Fixture {
+    test::TempHome home;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TMain> window;
+
+    explicit Fixture(std::vector<std::string> args = {}) {
+        TMainOptions o;
+        o.folder = home.path();
+        o.prompter = &prompter;
+        o.args = std::move(args);
+        window = std::make_unique<TMain>(std::move(o));
+        window->show();
+    }
+    void type(const std::string& address) { window->addressBox()->setEditText(QString::fromStdString(address)); }
+    IniFile ini() { return IniFile(home.file("CORVX.ini")); }
+    int pages() { return window->listModel(ListTab::Pages)->rowCount(); }
+};
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsUnderTheProgramName() {
-        corvane::TMain window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Corvane"));
+    void refusedStartsChangeNothingButTheBox_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("caption");  // empty: no message at all
+        QTest::newRow("protocol") << "ftp://files.example/" << "URL エラー";
+        QTest::newRow("bare scheme") << "https://" << "";
+    }
+    void refusedStartsChangeNothingButTheBox() {
+        QFETCH(QString, address);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.type(address.toStdString());
+        f.window->startCrawl();
+        if (caption.isEmpty()) {
+            QVERIFY(f.prompter.shown.empty());
+        } else {
+            QCOMPARE(f.prompter.shown.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(f.prompter.shown[0].request.caption), caption);
+            QCOMPARE(f.prompter.shown[0].request.icon, PromptIcon::Error);
+        }
+        QVERIFY(f.window->runnerAction()->isEnabled());
+        QVERIFY(!f.window->gaugeShown());
+        QVERIFY(!f.window->control().crawlRunning());
+        QVERIFY(!f.window->tabs()->isTabVisible(f.window->tabs()->indexOf(f.window->listTab(ListTab::Pages))));
+    }
+
+    void correctionQuestionCanBeSwitchedOff() {
+        Fixture f;
+        const int port = test::unusedLoopbackPort();
+        const std::string bare = "127.0.0.1:" + std::to_string(port) + "/";
+        f.type(bare);
+        f.prompter.tick = true;
+        f.prompter.answers = {PromptAnswer::No};
+        f.window->startCrawl();
+        QVERIFY(f.prompter.shown.size() >= 2);
+        QVERIFY(f.prompter.shown[0].withCheck);
+        QCOMPARE(f.prompter.shown[0].request.icon, PromptIcon::Warning);
+        QVERIFY(f.prompter.shown[0].request.text.find("自動補正しますか？") != std::string::npos);
+        // No leaves the address as it was, and it names no file.
+        QCOMPARE(f.prompter.shown[1].request.text, "ファイル " + bare + " が見つかりません。");
+        QCOMPARE(f.ini().readString("options", "warn_before_spellcheck"), std::string("0"));
+
+        // Asked no more: the address is corrected at once and the run starts;
+        // nothing answers there, so it ends without a page.
+        f.prompter.shown.clear();
+        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        f.window->startCrawl();
+        QVERIFY(std::none_of(f.prompter.shown.begin(), f.prompter.shown.end(),
+                             [](auto& s) { return s.withCheck; }));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(f.window->addressBox()->currentText().toStdString(), "http://" + bare);
+        QCOMPARE(f.prompter.shown.back().request.text, std::string("HTML データを取得できませんでした。"));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Corvane"));
+    }
+
+    void refusedRedirectEndsTheMission() {
+        test::LocalHttpServer server;
+        serveSite(server, 1, std::chrono::milliseconds(0));
+        Fixture f;
+        f.type(server.url("/old"));
+        f.prompter.answers = {PromptAnswer::No};
+        f.window->startCrawl();
+        QCOMPARE(f.prompter.shown.size(), size_t(2));
+        QCOMPARE(f.prompter.shown[0].request.caption, std::string("リダイレクトを検出しました"));
+        QVERIFY(f.prompter.shown[0].request.text.find(server.url("/index.html")) != std::string::npos);
+        QCOMPARE(f.prompter.shown[1].request.caption, std::string("リダイレクトによるミッション失敗"));
+        QVERIFY(!f.window->control().crawlRunning());
+    }
+
+    void stopThenResumeFinishesTheSite() {
+        test::LocalHttpServer server;
+        serveSite(server, 30, std::chrono::milliseconds(40));
+        Fixture f;
+        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        f.type(server.url("/index.html"));
+        f.window->startCrawl();
+        QVERIFY(f.window->control().crawlRunning());
+        QVERIFY(f.window->gaugeShown());
+        QVERIFY(!f.window->runnerAction()->isEnabled());
+        QCOMPARE(f.window->stopAction()->text(), QStringLiteral("停止"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.pages() >= 3, 20000);
+        // The caption follows the gauge while the run goes on.
+        QTRY_VERIFY(f.window->windowTitle().startsWith(' ') &&
+                    f.window->windowTitle().contains(QStringLiteral("％完了：") +
+                                                     QString::fromStdString(server.url("/index.html"))));
+
+        f.window->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        const int stoppedAt = f.pages();
+        QVERIFY(stoppedAt < 31);
+        QCOMPARE(f.window->stopAction()->text(), QStringLiteral("再開"));
+        QVERIFY(f.window->stopAction()->isEnabled());
+        QVERIFY(f.window->progressText(0).startsWith(QStringLiteral("未検査")));
+        QVERIFY(f.window->progressText(0) != QStringLiteral("未検査0"));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Corvane"));
+        QVERIFY(!f.window->gaugeShown());
+
+        f.window->stopOrResume();
+        QVERIFY(f.window->control().crawlRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 30000);
+        QCOMPARE(f.window->progressText(0), QStringLiteral("未検査0"));
+        // The list holds the model's pages, once each and in their order.
+        const auto& pages = f.window->model().pages();
+        QCOMPARE(f.pages(), int(pages.size()));
+        QVERIFY(f.pages() > stoppedAt);
+        QStringList addresses;
+        for (int r = 0; r < f.pages(); ++r) {
+            addresses << f.window->listModel(ListTab::Pages)->text(r, 1);
+            QCOMPARE(addresses.last().toStdString(), pages[size_t(r)].address);
+        }
+        QCOMPARE(addresses.removeDuplicates(), 0);
+        QCOMPARE(addresses.first(), QString::fromStdString(server.url("/index.html")));
+        QVERIFY(!f.window->stopAction()->isEnabled());
+        // The run's address heads the history.
+        QCOMPARE(f.window->addressBox()->itemText(0), QString::fromStdString(server.url("/index.html")));
+    }
+
+    void closeDuringCrawlAnsweredNoKeepsItRunning() {
+        test::LocalHttpServer server;
+        serveSite(server, 30, std::chrono::milliseconds(50));
+        Fixture f;
+        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        f.type(server.url("/index.html"));
+        f.window->startCrawl();
+        QTRY_VERIFY_WITH_TIMEOUT(f.pages() >= 1, 20000);
+        f.prompter.answers = {PromptAnswer::No};
+        QVERIFY(!f.window->close());
+        const auto& q = f.prompter.shown.back().request;
+        QCOMPARE(q.text, std::string("データの読み取り中です。終了しますか？"));
+        QCOMPARE(q.caption, std::string("確認"));
+        QVERIFY(q.hasPreselected && q.preselected == PromptAnswer::No);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(f.window->control().crawlRunning());
+
+        // Yes stops the run, waits for its end and closes.
+        QVERIFY(f.window->close());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!f.window->control().crawlRunning());
+    }
+
+    void commandLineAddressCrawlsAtShowWithItsSwitches() {
+        test::LocalHttpServer server;
+        serveSite(server, 2, std::chrono::milliseconds(0));
+        const std::string start = server.url("/index.html");
+        Fixture f({start, "/H:1", "/R:0", "/G:blog"});
+        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(f.pages(), 3);
+        QVERIFY(f.window->control().settings.includeHostname);
+        QVERIFY(!f.window->control().settings.checkResources);
+        QCOMPARE(f.ini().readString("keywords", start), std::string("blog"));
+        // The switches changed this run only.
+        QVERIFY(!f.ini().keyExists("options", "include_hostname") ||
+                f.ini().readString("options", "include_hostname") == "0");
+    }
+
+    void quickSettingsWriteTheirKeyAtOnce() {
+        Fixture f;
+        QAction* hostname = nullptr;
+        for (QAction* a : f.window->quickSettingsMenu()->actions())
+            if (a->text() == QStringLiteral("サブドメインも含めて探査(&F)")) hostname = a;
+        QVERIFY(hostname);
+        emit f.window->quickSettingsMenu()->aboutToShow();
+        QVERIFY(!hostname->isChecked());
+        hostname->trigger();
+        QCOMPARE(f.ini().readString("options", "include_hostname"), std::string("1"));
+        QVERIFY(f.window->control().settings.includeHostname);
+    }
+
+    void closeWritesTheWindowAndRemovesWorkFiles() {
+        Fixture f;
+        for (const char* name : {"url.tmp", "Data.dbf", "Folders.cvx"}) test::writeFileBytes(f.home.file(name), "x");
+        std::filesystem::create_directories(f.home.file("TMP_"));
+        f.window->resize(900, 640);
+        QVERIFY(f.window->close());
+        for (const char* name : {"url.tmp", "Data.dbf", "Folders.cvx", "TMP_"})
+            QVERIFY2(!std::filesystem::exists(f.home.file(name)), name);
+        QCOMPARE(f.ini().readInt("common", "window_width", 0), 900);
+        QCOMPARE(f.ini().readInt("common", "window_height", 0), 640);
+    }
+
+    void startPageMarkersActOnlyOnProgramPages() {
+        Fixture f;
+        QSignalSpy commands(f.window.get(), &TMain::internalCommand);
+        auto* start = qobject_cast<TextBrowserWidget*>(f.window->startBrowser());
+        QVERIFY(start);
+        QVERIFY(start->lastPage().find("href=\"CORVX01X\"") != std::string::npos);
+        start->followLink("CORVX01X");
+        QCOMPARE(commands.count(), 1);
+        QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("CORVX01X"));
+
+        NavigateRequest crawled;
+        crawled.address = "http://site.example/dir/page.html";
+        start->navigate(crawled);
+        start->followLink("CORVX01X");
+        QCOMPARE(commands.count(), 1);
+        QCOMPARE(start->currentAddress(), std::string("http://site.example/dir/CORVX01X"));
     }
 };
 
