@@ -119,10 +119,22 @@ std::vector<std::string> IndexedStringList::toVector() const {
     return out;
 }
 
+void IndexedStringList::reserve(std::size_t n) {
+    index_.reserve(n);
+    slots_.reserve(head_ + n);
+}
+
 void IndexedStringList::assign(const std::vector<std::string>& entries) {
     clear();
-    slots_.reserve(entries.size());
+    reserve(entries.size());
     for (const auto& e : entries) append(e);
+}
+
+void IndexedStringList::assign(std::vector<std::string>&& entries) {
+    clear();
+    reserve(entries.size());
+    for (auto& e : entries) append(std::move(e));
+    entries.clear();
 }
 
 }  // namespace corvane

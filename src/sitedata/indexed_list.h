@@ -39,8 +39,12 @@ public:
     bool remove(std::string_view text);
     void clear();
 
+    // Room for `n` entries in all, so that a bulk fill does not rehash.
+    void reserve(std::size_t n);
+
     std::vector<std::string> toVector() const;
     void assign(const std::vector<std::string>& entries);
+    void assign(std::vector<std::string>&& entries);
 
 private:
     struct Hash {

@@ -77,9 +77,11 @@ std::optional<std::vector<std::string>> readLinkList(ListLoadContext& c, std::st
 void loadLinkData(ListLoadContext& c, SiteModel& model) {
     c.progress.text(loadtext::kLinksRestoring);
     c.progress.gauge(70, 100);
-    if (auto lines = readLinkList(c, datafile::kLinks, loadtext::kLinksFailed)) model.linkTargets.assign(*lines);
+    if (auto lines = readLinkList(c, datafile::kLinks, loadtext::kLinksFailed))
+        model.linkTargets.assign(std::move(*lines));
     c.progress.gauge(80, 100);
-    if (auto lines = readLinkList(c, datafile::kLinks2, loadtext::kLinks2Failed)) model.linkSources.assign(*lines);
+    if (auto lines = readLinkList(c, datafile::kLinks2, loadtext::kLinks2Failed))
+        model.linkSources.assign(std::move(*lines));
     c.progress.gauge(90, 100);
 
     // The referrer of a target is the source of its first link line, as
@@ -88,6 +90,7 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
     if (auto lines = readLargeLinkFile(c, datafile::kLinks3)) {
         model.inlineLinkForm = !lines->empty() && isInlineLinkPairLine(lines->front());
         std::vector<bool> known(model.linkTargets.size(), false);
+        model.linkPairs.reserve(lines->size());
         for (auto& line : *lines) {
             if (auto pair = parseLinkPairLine(line);
                 pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
@@ -98,10 +101,13 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
         }
     }
     if (auto lines = readLargeLinkFile(c, datafile::kLinks4)) {
-        for (auto& line : *lines) model.linkMap.insert(std::move(line));
-        // The same text the end of a crawl run makes: sorted, each line once.
+        // Searched as text only: the lines as the file holds them. The
+        // sorted set of them is the crawl's working list and is not rebuilt.
+        std::size_t size = 0;
+        for (const auto& line : *lines) size += line.size() + 1;
         std::string text;
-        for (const auto& line : model.linkMap.sorted()) {
+        text.reserve(size);
+        for (const auto& line : *lines) {
             text += line;
             text += '\n';
         }

@@ -74,7 +74,13 @@ protected:
         EXPECT_EQ(loaded.linkReferrers, model.linkReferrers);
         EXPECT_EQ(loaded.linkSources.toVector(), model.linkSources.toVector());
         EXPECT_EQ(loaded.linkPairs.toVector(), model.linkPairs.toVector());
-        EXPECT_EQ(loaded.linkMap.sorted(), model.linkMap.sorted());
+        // The link map text holds the crawl's pairs, each once.
+        std::vector<std::string> map;
+        std::size_t start = 0;
+        for (std::size_t end; (end = loaded.linkMapText.find('\n', start)) != std::string::npos; start = end + 1)
+            map.push_back(loaded.linkMapText.substr(start, end - start));
+        std::sort(map.begin(), map.end());
+        EXPECT_EQ(map, model.linkMap.sorted());
         // The folder list and totals of the folder step, in its order.
         EXPECT_EQ(loaded.folderPaths.toVector(), model.folderPaths.toVector());
         EXPECT_EQ(loaded.folderInfos, model.folderInfos);
@@ -116,12 +122,6 @@ TEST_F(RoundTripTest, FinishedCrawlLoadsAsItWasBuilt) {
     ASSERT_TRUE(r.loaded()) << r.failure;
     expectSameLists(loaded);
     expectSameGroups(*r.folders);
-    EXPECT_EQ(loaded.linkMapText, [&] {
-        std::string t;
-        for (const auto& l : model.linkMap.sorted()) t += l + "\n";
-        return t;
-    }());
-
     // Nothing left to fetch: no resume files, nothing to resume.
     EXPECT_FALSE(fs::exists(job->dataFolder / datafile::kRequests));
     EXPECT_FALSE(fs::exists(job->dataFolder / datafile::kChecked));

@@ -146,7 +146,7 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     EXPECT_EQ(model.linkTargets.size(), 3u);
     EXPECT_EQ(model.linkReferrers, (Lines{"http://h/", "http://h/", "http://h/a/x.html"}));
     EXPECT_EQ(model.linkPairs.size(), 3u);
-    EXPECT_EQ(model.linkMapText, "000000^000000\n000001^000000\n000002^000001\n");
+    EXPECT_EQ(model.linkMapText, "000001^000000\n000000^000000\n000002^000001\n");
 
     // Folders: totals counted anew (none were saved) and kept as a file.
     EXPECT_EQ(model.folderPaths.toVector(), (Lines{"http://", "http://h", "http://h/a"}));
