@@ -369,6 +369,9 @@ void TMain::createCentre() {
         view->horizontalHeader()->setStretchLastSection(true);
         view->horizontalHeader()->setDefaultSectionSize(160);
         if (d.hint) view->setToolTip(QString::fromUtf8(d.hint));
+        // Addresses are the widest texts; give them room.
+        const int addressColumn = d.tab == ListTab::Pages || d.tab == ListTab::Resources ? 1 : 0;
+        view->setColumnWidth(addressColumn, 340);
         listViews_[i] = view;
         tabs_->addTab(view, QString::fromUtf8(d.caption));
         tabs_->setTabVisible(tabs_->indexOf(view), false);
@@ -728,6 +731,13 @@ void TMain::runFinished(const RunSummary& summary) {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     control_->addressBox = u(uriCombo_->currentText());
     updateStopCommand();
+
+    // The counts during the run name the rows before each new one; the end
+    // shows the lists as they are.
+    const auto texts = countTexts(summary.counts);
+    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
+    updateListStatus();
+    if (!control_->overwriteSaveEnabled) stat_->setText(q(summary.foundText));
 
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
