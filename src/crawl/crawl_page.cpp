@@ -96,7 +96,10 @@ void CrawlRun::fetchWebPage(const std::string& address) {
 
     const std::string referrer = referrerOf(address);
     FetchResult result = requestPage(http, job_.fetch, address, referrer);
-    if (job_.stopping()) return;
+    if (job_.stopping()) {
+        interrupted_ = true;
+        return;
+    }
     if (!result.ok()) {
         markChecked(address);
         addError(address, result.message, referrer);
@@ -145,7 +148,10 @@ void CrawlRun::fetchWebPage(const std::string& address) {
         processResource(address, referrer);
         return;
     }
-    if (job_.stopRequested) return;
+    if (job_.stopRequested) {
+        interrupted_ = true;
+        return;
+    }
     analysePage(address, pageFinal, referrer, std::move(body));
 }
 
@@ -161,7 +167,10 @@ void CrawlRun::fetchLocalPage(const std::string& address) {
         processResource(address, job_.settings.startAddress);
         return;
     }
-    if (job_.stopRequested) return;
+    if (job_.stopRequested) {
+        interrupted_ = true;
+        return;
+    }
     analysePage(address, address, "", std::move(body));
 }
 
@@ -261,6 +270,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             }
             model_.removePage(row);
             observer_.pageRemoved(row);
+            interrupted_ = true;
             return;
         }
         analysis.text.clear();

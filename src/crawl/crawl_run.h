@@ -91,6 +91,7 @@ private:
     std::unordered_set<std::string> errorKeys_;       // address, NUL, message
     std::unordered_set<std::string> resourcesTried_;  // inspected in this run
     bool checkerWoken_ = false;
+    bool interrupted_ = false;  // the current queue entry was cut short by a stop
 };
 
 // "Sizes" and other counts as decimal text.

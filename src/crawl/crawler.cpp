@@ -184,12 +184,16 @@ void CrawlRun::mainLoop() {
             files_->addDequeued(entry);
             continue;
         }
+        interrupted_ = false;
         try {
             fetchPage(entry);
         } catch (const std::exception&) {
             // One page's failure never ends the run.
         }
         response_.reset();
+        // A page that a stop cut short stays at the head of the queue (no
+        // Dele line), so a resume fetches it again instead of losing it.
+        if (interrupted_) break;
         model_.queue.removeFirst();
         files_->addDequeued(entry);
 

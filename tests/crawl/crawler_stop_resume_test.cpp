@@ -27,12 +27,42 @@ TEST_F(CrawlerTest, StopDuringAnalysisTakesThePageBackOut) {
     // The record stays; Chkd takes the address back out again.
     EXPECT_EQ(lines(datafile::kList).size(), 10u);
     EXPECT_EQ(lines(datafile::kChecked), (std::vector<std::string>{start, "[dele]" + start}));
-    // No link was taken, the entry left the queue and counts as finished.
+    // No link was taken; the entry stays queued so that nothing is lost.
     EXPECT_TRUE(lines(datafile::kLinks).empty());
-    EXPECT_EQ(lines(datafile::kDequeued), std::vector<std::string>{start});
-    EXPECT_EQ(job->finishedCount, 1);
-    EXPECT_EQ(job->remainingCount, 0);
+    EXPECT_TRUE(lines(datafile::kDequeued).empty());
+    EXPECT_EQ(job->finishedCount, 0);
+    EXPECT_EQ(job->remainingCount, 1);
     EXPECT_EQ(requestsOf("/a.html"), 0u);
+
+    // A resume fetches the page the stop cut short, and goes on from it.
+    observer = RecordingObserver{};
+    newJob("/");
+    job->resume = true;
+    crawl();
+    EXPECT_EQ(requestsOf("/"), 2u);
+    EXPECT_EQ(requestsOf("/a.html"), 1u);
+    EXPECT_EQ(pageAddresses().size(), 2u);
+}
+
+TEST_F(CrawlerTest, StopWhileReadingABodyKeepsThePageForTheResume) {
+    page("/", R"(<a href="a.html">a</a>)");
+    page("/a.html", "a");
+    site.start();
+    newJob("/");
+    observer.onText = [this](const std::string& text) {
+        if (text.find("からデータを読み込んでいます") != std::string::npos) job->stopRequested = true;
+    };
+    crawl();
+    EXPECT_TRUE(model.pages().empty());
+    EXPECT_TRUE(lines(datafile::kDequeued).empty());
+    EXPECT_EQ(job->remainingCount, 1);
+
+    observer = RecordingObserver{};
+    newJob("/");
+    job->resume = true;
+    crawl();
+    EXPECT_EQ(pageAddresses().size(), 2u);
+    EXPECT_EQ(job->remainingCount, 0);
 }
 
 TEST_F(CrawlerTest, SkipDropsTheRestOfThePageOnly) {
