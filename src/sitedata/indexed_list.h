@@ -13,6 +13,17 @@ namespace corvane {
 
 class IndexedStringList {
 public:
+    IndexedStringList() = default;
+    // The slots point into the index, so a copy is rebuilt rather than
+    // copied member by member; a move keeps the map's nodes and stays valid.
+    IndexedStringList(const IndexedStringList& other) { assign(other.toVector()); }
+    IndexedStringList& operator=(const IndexedStringList& other) {
+        if (this != &other) assign(other.toVector());
+        return *this;
+    }
+    IndexedStringList(IndexedStringList&&) noexcept = default;
+    IndexedStringList& operator=(IndexedStringList&&) noexcept = default;
+
     std::size_t size() const { return slots_.size() - head_; }
     bool empty() const { return size() == 0; }
     const std::string& operator[](std::size_t i) const { return *slots_[head_ + i]; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -87,6 +89,23 @@ TEST(IndexedStringList, PositionsSurviveManyRemovalsFromTheFront) {
     EXPECT_FALSE(queue.contains("q3999"));
     EXPECT_EQ(queue.append("q3999"), 1000u);
     EXPECT_EQ(queue.indexOf("q3999"), 1000u);
+}
+
+TEST(IndexedStringList, CopiesOutliveTheirSource) {
+    IndexedStringList copy;
+    {
+        auto original = std::make_unique<IndexedStringList>();
+        for (const char* s : {"a", "b", "a", "c"}) original->append(s);
+        original->removeFirst();
+        IndexedStringList constructed(*original);
+        copy = *original;
+        original.reset();
+        EXPECT_EQ(constructed.toVector(), (std::vector<std::string>{"b", "a", "c"}));
+    }
+    EXPECT_EQ(copy.toVector(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(copy.indexOf("a"), 1u);
+    copy.append("d");
+    EXPECT_EQ(copy.indexOf("d"), 3u);
 }
 
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
