@@ -36,7 +36,11 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 std::string internalPageAddress(unsigned serial) {
-    return std::string(kInternalPagePrefix) + "p" + std::to_string(serial) + ".html";
+    std::string address(kInternalPagePrefix);
+    address += 'p';
+    address += std::to_string(serial);
+    address += ".html";
+    return address;
 }
 
 bool isInternalAddress(std::string_view address) { return startsWithNoCase(address, kInternalPagePrefix); }
