@@ -1,5 +1,7 @@
 #include "crawl/crawler.h"
 
+#include <chrono>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -173,6 +175,7 @@ void CrawlRun::mainLoop() {
     job_.finishedCount = finished;
 
     std::size_t passes = 0;
+    auto lastFinishedWrite = std::chrono::steady_clock::now();
     while (!model_.queue.empty() && !job_.stopping()) {
         const std::string entry = model_.queue.front();
         ++passes;
@@ -199,12 +202,20 @@ void CrawlRun::mainLoop() {
 
         ++finished;
         job_.finishedCount = finished;
-        description_->writeFinished(finished);
+        // Rewriting the description file safely costs a rename that makes
+        // the file system write it out; once a second is enough for a count
+        // that the end of the loop writes exactly anyway.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFinishedWrite >= std::chrono::seconds(1)) {
+            description_->writeFinished(finished);
+            lastFinishedWrite = now;
+        }
         const auto queued = static_cast<long long>(model_.queue.size());
         observer_.progressStatus(progresspanel::kFinished, "チェック済み" + std::to_string(finished));
         observer_.progressStatus(progresspanel::kRemaining, "残り" + std::to_string(queued));
         observer_.crawlPercent(crawlPercent(finished, queued));
     }
+    description_->writeFinished(finished);
 }
 
 void CrawlRun::finishRun() {
