@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sitedata/appended_list.h"
 #include "sitedata/folder_order.h"
 #include "sitedata/indexed_list.h"
 #include "sitedata/site_records.h"
@@ -82,7 +83,7 @@ public:
     IndexedStringList linkTargets;            // LinkTargetList: position = target number
     std::vector<std::string> linkReferrers;   // LinkReferrerList, parallel to linkTargets
     IndexedStringList linkSources;            // LinkSourceList: position = source number
-    IndexedStringList linkPairs;              // LinkPairList
+    AppendedList linkPairs;                   // LinkPairList
     bool inlineLinkForm = false;              // lines of linkPairs use the "===" form
     SortedStringSet linkMap;                  // LinkMapList
     std::string linkMapText;                  // LinkMapText

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sitedata/appended_list.h"
 #include "sitedata/folder_order.h"
 #include "sitedata/indexed_list.h"
 #include "sitedata/sorted_set.h"
@@ -106,6 +107,22 @@ TEST(IndexedStringList, CopiesOutliveTheirSource) {
     EXPECT_EQ(copy.indexOf("a"), 1u);
     copy.append("d");
     EXPECT_EQ(copy.indexOf("d"), 3u);
+}
+
+TEST(AppendedList, FindsFirstOccurrencesAddedBeforeAndAfterTheFirstLookUp) {
+    AppendedList list;
+    for (int i = 0; i < 1000; ++i) list.append("pair" + std::to_string(i % 700));
+    EXPECT_EQ(list.indexOf("pair5"), 5u);
+    EXPECT_EQ(list.indexOf("pair699"), 699u);
+    EXPECT_FALSE(list.contains("pair700"));
+    // Later entries, many enough to move a vector's storage, join the index.
+    for (int i = 0; i < 5000; ++i) list.append("late" + std::to_string(i));
+    EXPECT_EQ(list.indexOf("late4999"), 5999u);
+    EXPECT_EQ(list.indexOf("pair5"), 5u);
+    AppendedList copy = list;
+    list.clear();
+    EXPECT_EQ(copy.indexOf("late0"), 1000u);
+    EXPECT_EQ(copy.size(), 6000u);
 }
 
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
