@@ -10,6 +10,7 @@
 #include "sitedata/indexed_list.h"
 #include "sitedata/site_records.h"
 #include "sitedata/sorted_set.h"
+#include "sitedata/sorted_unique_list.h"
 
 // The in-memory site model: the five record lists, the folders, the index
 // lists and the identity of the loaded data. Plain data, one per window.
@@ -85,7 +86,7 @@ public:
     IndexedStringList linkSources;            // LinkSourceList: position = source number
     AppendedList linkPairs;                   // LinkPairList
     bool inlineLinkForm = false;              // lines of linkPairs use the "===" form
-    SortedStringSet linkMap;                  // LinkMapList
+    SortedUniqueList linkMap;                 // LinkMapList
     std::string linkMapText;                  // LinkMapText
     std::vector<std::string> mailLinks;       // MailLinkList, decoded
     std::string searchDataText;               // SearchDataText

@@ -11,6 +11,7 @@
 #include "sitedata/folder_order.h"
 #include "sitedata/indexed_list.h"
 #include "sitedata/sorted_set.h"
+#include "sitedata/sorted_unique_list.h"
 
 namespace corvane {
 namespace {
@@ -123,6 +124,20 @@ TEST(AppendedList, FindsFirstOccurrencesAddedBeforeAndAfterTheFirstLookUp) {
     list.clear();
     EXPECT_EQ(copy.indexOf("late0"), 1000u);
     EXPECT_EQ(copy.size(), 6000u);
+}
+
+TEST(SortedUniqueList, ReadsSortedWithoutDuplicatesWhateverTheOrderOfArrival) {
+    SortedUniqueList list;
+    for (const char* s : {"000002^000001", "000001^000001", "000002^000001", "000003^000000~!", "000001^000001"})
+        list.insert(s);
+    EXPECT_EQ(list.sorted(), (std::vector<std::string>{"000001^000001", "000002^000001", "000003^000000~!"}));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_TRUE(list.contains("000002^000001"));
+    list.insert("000000^000009");
+    list.insert("000003^000000~!");
+    EXPECT_FALSE(list.contains("000000^000008"));
+    EXPECT_EQ(list.sorted().front(), "000000^000009");
+    EXPECT_EQ(list.size(), 4u);
 }
 
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
