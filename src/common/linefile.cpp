@@ -62,18 +62,22 @@ std::vector<std::string> splitCp932Lines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<std::string> readCp932Lines(const std::filesystem::path& path) {
+std::string readFileBytes(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
     std::string bytes;
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
     std::fclose(f);
     if (failed) throw Error("ファイルを読み込めません: " + path.string() + " (" + std::strerror(err) + ")");
-    return splitCp932Lines(bytes);
+    return bytes;
+}
+
+std::vector<std::string> readCp932Lines(const std::filesystem::path& path) {
+    return splitCp932Lines(readFileBytes(path));
 }
 
 void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,

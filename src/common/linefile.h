@@ -41,6 +41,9 @@ private:
 // line without an end still counts; a final line end adds no empty line.
 std::vector<std::string> splitCp932Lines(std::string_view bytes);
 
+// The bytes of a whole file; throws corvane::Error when it cannot be read.
+std::string readFileBytes(const std::filesystem::path& path);
+
 // Reads a whole file as above; throws corvane::Error when it cannot be read.
 std::vector<std::string> readCp932Lines(const std::filesystem::path& path);
 

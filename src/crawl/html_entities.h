@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace corvane {
 
 // Decodes "&#NNN;" (and "&#xHH;") in the part of a link value before the
@@ -13,7 +15,5 @@ std::string decodeNumericReferences(std::string_view value);
 // order (so "&amp;lt;" shows as "<"), case-sensitive.
 std::string decodeEntitiesForDisplay(std::string_view text);
 
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace corvane

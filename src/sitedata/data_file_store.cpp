@@ -12,20 +12,6 @@
 namespace corvane {
 namespace fs = std::filesystem;
 
-std::string readFileBytes(const fs::path& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) throw Error("cannot open " + path.string());
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) break;
-    }
-    if (std::ferror(f.get())) throw Error("cannot read " + path.string());
-    return bytes;
-}
-
 namespace {
 
 void writeWholeFile(const fs::path& path, std::string_view bytes) {

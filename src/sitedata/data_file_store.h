@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/linefile.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/site_data_progress.h"
 
@@ -63,9 +64,6 @@ private:
 // "List.cvx" → "List.cvz", "Links3.cvx" → "Links3".
 std::string compressedName(std::string_view plainName);
 std::string stemOf(std::string_view plainName);
-
-// A whole file's bytes; throws corvane::Error when it cannot be read.
-std::string readFileBytes(const std::filesystem::path& path);
 
 // Lines as the data files hold them: code page 932, each ended by CR LF.
 std::string cp932Text(const std::vector<std::string>& lines);

@@ -90,17 +90,7 @@ std::vector<std::string> splitWholeLines(std::string_view cp932Bytes) {
 }
 
 std::vector<std::string> readWholeLines(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
-    std::string bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) throw Error("ファイルを読み込めません: " + path.string() + " (" + std::strerror(err) + ")");
-    return splitWholeLines(bytes);
+    return splitWholeLines(readFileBytes(path));
 }
 
 std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord) {
