@@ -52,7 +52,7 @@ std::string hints() {
            "<LI>ヘルプを表示するには F1 キーを押すか、<A href=\"CORVX00X\">ここをクリック</A>して下さい。\n";
 }
 
-std::string savedTable(const std::vector<SavedDataEntry>& saved) {
+std::string savedTable(const std::vector<StartPageEntry>& saved) {
     if (saved.empty()) return {};
     std::string t = "<CENTER><H1><A href=\"CORVX04X\">登録済みデータ</A></H1>\n"
                     "<TABLE cellpadding=6 align=\"center\" width=\"90%\">\n";
@@ -66,14 +66,14 @@ std::string savedTable(const std::vector<SavedDataEntry>& saved) {
     return t;
 }
 
-std::string tail(const std::vector<SavedDataEntry>& saved) {
+std::string tail(const std::vector<StartPageEntry>& saved) {
     return saved.empty() ? "<BR><BR></BODY></HTML>\n" : "</TABLE></CENTER><BR><BR></BODY></HTML>\n";
 }
 
 }  // namespace
 
-std::vector<SavedDataEntry> readSavedDataEntries(const IniFile& ini) {
-    std::vector<SavedDataEntry> out;
+std::vector<StartPageEntry> readSavedDataEntries(const IniFile& ini) {
+    std::vector<StartPageEntry> out;
     for (const auto& section : ini.readAll()) {
         if (section.name != "saved data") continue;
         for (const auto& [name, folder] : section.entries) out.push_back({name, {}, {}});
@@ -100,7 +100,7 @@ std::optional<TemporaryDataInfo> readTemporaryDataInfo(const fs::path& programFo
     return info;
 }
 
-std::string buildStartPage(const std::vector<SavedDataEntry>& saved, const std::optional<TemporaryDataInfo>& temp) {
+std::string buildStartPage(const std::vector<StartPageEntry>& saved, const std::optional<TemporaryDataInfo>& temp) {
     std::string p = head(false) + titleBlock() + hints() + "</UL>\n";
     if (temp) {
         p += "<DIV class=\"temp\"><Font color=\"red\">！</FONT>最後に探査を実行した未登録のサイトデータがあります。"
@@ -112,7 +112,7 @@ std::string buildStartPage(const std::vector<SavedDataEntry>& saved, const std::
     return p + savedTable(saved) + tail(saved);
 }
 
-std::string buildWelcomePage(const std::vector<SavedDataEntry>& saved) {
+std::string buildWelcomePage(const std::vector<StartPageEntry>& saved) {
     return head(true) + titleBlock() + hints() +
            "<LI>ご意見、ご感想をお待ちしています。<A href=\"CORVX02X\">「フィードバックの送信」</A>からどうぞ。\n</UL>\n" +
            savedTable(saved) + tail(saved);

@@ -12,14 +12,14 @@ namespace corvane {
 
 inline constexpr const char* kVersionLine = "0.9.9.25 β57 (テスト版)";
 
-struct SavedDataEntry {
+struct StartPageEntry {
     std::string name;
     std::string url;     // encoded start address
     std::string update;  // "Update" of its section; empty when missing
 };
 
 // Section "saved data" in its order, with the URL and Update of each name.
-std::vector<SavedDataEntry> readSavedDataEntries(const IniFile& ini);
+std::vector<StartPageEntry> readSavedDataEntries(const IniFile& ini);
 
 // The last run's data that was never saved.
 struct TemporaryDataInfo {
@@ -29,11 +29,11 @@ struct TemporaryDataInfo {
 // From the site data folder; nullopt when the folder does not exist.
 std::optional<TemporaryDataInfo> readTemporaryDataInfo(const std::filesystem::path& programFolder);
 
-std::string buildStartPage(const std::vector<SavedDataEntry>& saved, const std::optional<TemporaryDataInfo>& temp);
+std::string buildStartPage(const std::vector<StartPageEntry>& saved, const std::optional<TemporaryDataInfo>& temp);
 
 // The preview's welcome page (with the saved-data table) and the page shown
 // while data is opened.
-std::string buildWelcomePage(const std::vector<SavedDataEntry>& saved);
+std::string buildWelcomePage(const std::vector<StartPageEntry>& saved);
 std::string buildOpeningPage();
 
 // The preview while a crawl runs.

@@ -41,7 +41,7 @@ TEST(StartPage, WithoutSavedDataThereIsNoTable) {
 }
 
 TEST(StartPage, CrawledAndUserTextsCannotInjectMarkup) {
-    std::vector<SavedDataEntry> saved = {{"a\"b<i>#%", "http://x.example/?q=<script>", ""}};
+    std::vector<StartPageEntry> saved = {{"a\"b<i>#%", "http://x.example/?q=<script>", ""}};
     TemporaryDataInfo temp{"", "http://y.example/\"><script>alert(1)</script>"};
     const std::string page = buildStartPage(saved, temp);
     EXPECT_EQ(page.find("<script>"), std::string::npos);

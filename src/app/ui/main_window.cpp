@@ -33,6 +33,7 @@
 #include "app/start_page.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/record_table_model.h"
+#include "app/ui/saved_data_windows.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "crawl/url_encoding.h"
@@ -151,11 +152,7 @@ void TMain::createActions() {
     recheckAction_->setEnabled(false);
     connect(recheckAction_, &QAction::triggered, this, &TMain::recheckErrors);
 
-    // Saving and restoring come with the saved-data windows; until then
-    // the commands stay disabled.
-    saveAction_ = new QAction(QStringLiteral("保存"), this);
-    saveAction_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    saveAction_->setEnabled(false);
+    createSavedDataCommands();
 
     offlineAction_ = new QAction(QStringLiteral("オフラインモード(&W)"), this);
     offlineAction_->setCheckable(true);
@@ -173,6 +170,10 @@ void TMain::createActions() {
 void TMain::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(saveAction_);
+    file->addAction(overwriteAction_);
+    file->addSeparator();
+    file->addAction(listAction_);
+    file->addAction(importAction_);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("終了(&X)"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -265,6 +266,8 @@ void TMain::createToolBars() {
     restoreButton_->setPopupMode(QToolButton::MenuButtonPopup);
     restoreButton_->setMenu(new QMenu(restoreButton_));
     restoreButton_->setEnabled(false);
+    connect(restoreButton_, &QToolButton::clicked, this, &TMain::showSavedList);
+    connect(restoreButton_->menu(), &QMenu::aboutToShow, this, &TMain::buildRestoreMenu);
     bar->addWidget(restoreButton_);
     bar->addSeparator();
     bar->addAction(recheckAction_);
@@ -496,11 +499,12 @@ void TMain::firstShow() {
         writeWelcomePage();
     }
     uriCombo_->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
+    updateSaveCommands();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
 }
 
 void TMain::buildStartPage() {
-    std::vector<SavedDataEntry> saved;
+    std::vector<StartPageEntry> saved;
     try {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
@@ -510,7 +514,7 @@ void TMain::buildStartPage() {
 }
 
 void TMain::writeWelcomePage() {
-    std::vector<SavedDataEntry> saved;
+    std::vector<StartPageEntry> saved;
     try {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
@@ -531,7 +535,14 @@ void TMain::writeCrawlingPage() {
     viewer_->writePage(buildCrawlingPage(info));
 }
 
-void TMain::handleMarker(const std::string& marker) { emit internalCommand(q(marker)); }
+void TMain::handleMarker(const std::string& marker) {
+    const std::string_view m = marker;
+    if (m.starts_with("CORVX03X") && m.ends_with("zzz") && m.size() > 11 && !control_->crawlRunning())
+        openSavedData(std::string(m.substr(8, m.size() - 11)));
+    else if (m == "CORVX04X") showSavedList();
+    else if (m == "CORVX00A" && !control_->crawlRunning()) openSavedData("_TemporaryData");
+    emit internalCommand(q(marker));
+}
 
 void TMain::addressTextChanged(const QString& text) {
     if (control_->crawlRunning()) return;
@@ -690,7 +701,8 @@ void TMain::runPreparing(bool resume, bool /*recheck*/) {
     grad_->setValue(0);
     crawlPercent(0);
     iconBox_->setToolTip(QStringLiteral("探査インジケータはアクティブ"));
-    for (QAction* a : {runner_, startMenu_, saveAction_, recheckAction_}) a->setEnabled(false);
+    for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_, listAction_, importAction_, recheckAction_})
+        a->setEnabled(false);
     restoreButton_->setEnabled(false);
     stopBtn_->setText(QStringLiteral("停止"));
     stopBtn_->setToolTip(QStringLiteral("探査中止"));
@@ -742,6 +754,9 @@ void TMain::runFinished(const RunSummary& summary) {
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
     stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
+    for (char letter : control_->changeLog())
+        if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
+    updateSaveCommands();
     buildStartPage();
     if (!QApplication::activeWindow()) showNotice(q(summary.noticeText));
     if (!summary.noPage && !control_->recheckMode()) listTab(ListTab::Pages)->setFocus();

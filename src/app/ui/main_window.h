@@ -28,6 +28,9 @@ namespace corvane {
 class GaugeBar;
 class MessageBoxPrompter;
 class RecordTableModel;
+class SavedDataRegistry;
+class TLoadingWindow;
+class Tsaved_list;
 
 struct TMainOptions {
     std::vector<std::string> args;     // the parameters after the program name
@@ -52,6 +55,16 @@ public:
     // Rewrites the start tab (after the saved-data list changed, too).
     void buildStartPage();
 
+    // Saved data.
+    void saveAsCommand();
+    void overwriteCommand();
+    void showSavedList();
+    void importCommand();
+    // Opens saved data, or "_TemporaryData" for the last run; true when loaded.
+    bool openSavedData(const std::string& name);
+    // The letters of the changes since the data was loaded or saved.
+    const std::string& changeLog() const { return changeLog_; }
+
     CrawlControl& control() { return *control_; }
     const SiteModel& model() const { return model_; }
     const std::filesystem::path& folder() const { return folder_; }
@@ -69,6 +82,11 @@ public:
     BrowserWidget* startBrowser() const { return repp_; }
     BrowserWidget* previewBrowser() const { return viewer_; }
     QMenu* quickSettingsMenu() const { return quickMenu_; }
+    QAction* saveAsAction() const { return saveAction_; }
+    QAction* overwriteAction() const { return overwriteAction_; }
+    QToolButton* restoreButton() const { return restoreButton_; }
+    Tsaved_list* savedList();
+    SavedDataRegistry& registry() { return *registry_; }
     bool gaugeShown() const;
 
 signals:
@@ -126,6 +144,12 @@ private:
     void writeCrawlingPage();
     void showNotice(const QString& text);
     std::vector<std::string> savedUrls() const;
+    void createSavedDataCommands();
+    void buildRestoreMenu();
+    void fillListsFromModel();
+    void updateSaveCommands();
+    void savedListChanged();
+    std::string startPageTitle() const;
 
     std::filesystem::path folder_;
     CommandLine commandLine_;
@@ -137,6 +161,13 @@ private:
     BrowserFactory browserFactory_;
     bool shownOnce_ = false;
     bool closing_ = false;
+    std::string changeLog_;
+    std::unique_ptr<SavedDataRegistry> registry_;
+    Tsaved_list* savedList_ = nullptr;
+    TLoadingWindow* loading_ = nullptr;
+    QAction* overwriteAction_ = nullptr;
+    QAction* listAction_ = nullptr;
+    QAction* importAction_ = nullptr;
 
     QComboBox* uriCombo_ = nullptr;
     GaugeBar* grad_ = nullptr;

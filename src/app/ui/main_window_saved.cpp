@@ -1,0 +1,266 @@
+// The main window's commands for saved data: save as, overwrite, the list
+// dialog, the restore menu, import and opening.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/ui/main_window.h"
+#include "app/start_page.h"
+#include "app/ui/record_table_model.h"
+#include "app/ui/saved_data_windows.h"
+#include "crawl/url_encoding.h"
+#include "sitedata/saved_data_cleanup.h"
+#include "sitedata/saved_data_import.h"
+#include "sitedata/saved_data_list.h"
+#include "sitedata/saved_data_save_as.h"
+#include "sitedata/site_loader.h"
+
+namespace corvane {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string u(const QString& s) { return s.toStdString(); }
+
+constexpr const char* kTemporaryName = "_TemporaryData";
+
+}  // namespace
+
+void TMain::createSavedDataCommands() {
+    registry_ = std::make_unique<SavedDataRegistry>(folder_ / "CORVX.ini", folder_);
+    try {
+        cleanUpRegistry(*registry_);
+    } catch (const std::exception&) {
+        // An unwritable configuration keeps its entries as they are.
+    }
+    loading_ = new TLoadingWindow(this);
+
+    // The tool button shows the short caption, the menu the long one.
+    saveAction_ = new QAction(QStringLiteral("サイトデータに名前を付けて保存(&A)..."), this);
+    saveAction_->setIconText(QStringLiteral("保存"));
+    saveAction_->setToolTip(QStringLiteral("サイトデータに名前を付けて保存"));
+    saveAction_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    saveAction_->setEnabled(false);
+    connect(saveAction_, &QAction::triggered, this, &TMain::saveAsCommand);
+
+    overwriteAction_ = new QAction(QStringLiteral("上書き保存(&S)"), this);
+    overwriteAction_->setEnabled(false);
+    connect(overwriteAction_, &QAction::triggered, this, &TMain::overwriteCommand);
+
+    listAction_ = new QAction(QStringLiteral("保存済みデータリストを開く(&D)..."), this);
+    connect(listAction_, &QAction::triggered, this, &TMain::showSavedList);
+    importAction_ = new QAction(QStringLiteral("サイトデータのインポート(&E)..."), this);
+    connect(importAction_, &QAction::triggered, this, &TMain::importCommand);
+
+    control_->overwriteSave = [this] { overwriteCommand(); };
+}
+
+Tsaved_list* TMain::savedList() {
+    if (!savedList_) {
+        savedList_ = new Tsaved_list(*registry_, *prompter_, model_.identity, this);
+        savedList_->setModal(true);
+        connect(savedList_, &Tsaved_list::openRequested, this, [this](const QString& name) {
+            savedList_->hide();
+            openSavedData(u(name));
+        });
+        connect(savedList_, &Tsaved_list::listChanged, this, &TMain::savedListChanged);
+    }
+    return savedList_;
+}
+
+void TMain::showSavedList() {
+    if (control_->crawlRunning()) return;
+    Tsaved_list* dialog = savedList();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TMain::savedListChanged() {
+    buildStartPage();
+    fillAddressHistory();
+    updateSaveCommands();
+}
+
+std::string TMain::startPageTitle() const {
+    if (auto i = startPageIndex(model_, model_.identity.startAddress)) return model_.pages()[*i].title;
+    if (auto i = startPageIndex(model_, control_->startAddress())) return model_.pages()[*i].title;
+    return model_.pages().empty() ? std::string() : model_.pages().front().title;
+}
+
+void TMain::updateSaveCommands() {
+    const bool idle = !control_->crawlRunning();
+    const bool hasData = !model_.pages().empty() || !model_.identity.startAddress.empty();
+    saveAction_->setEnabled(idle && hasData);
+    overwriteAction_->setEnabled(idle && control_->overwriteSaveEnabled && !model_.identity.currentDataName.empty());
+    listAction_->setEnabled(idle);
+    importAction_->setEnabled(idle);
+    std::error_code ec;
+    const bool anySaved = !registry_->list().empty();
+    restoreButton_->setEnabled(idle && (anySaved || std::filesystem::exists(folder_ / kTemporaryName, ec)));
+}
+
+void TMain::saveAsCommand() {
+    if (control_->crawlRunning() || !saveAction_->isEnabled()) return;
+    SaveAsRequest request = saveAsDefaults(startPageTitle(), control_->ini(), folder_);
+    const std::string address =
+        model_.identity.startAddress.empty() ? control_->startAddress() : model_.identity.startAddress;
+    for (;;) {
+        Tsaveform form(q(displayAddress(address)), q(request.name), q(request.folder), this);
+        if (form.exec() != QDialog::Accepted) return;
+        request.name = u(form.name());
+        request.folder = u(form.folder());
+        SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+        const SaveAsResult result = saveAs(ctx, request);
+        loading_->close();
+        if (result == SaveAsResult::AskAgain) continue;
+        if (result == SaveAsResult::Saved) {
+            control_->overwriteSaveEnabled = false;
+            stateIcon(6);
+            stat_->setText(q(model_.identity.currentDataName));
+        }
+        break;
+    }
+    savedListChanged();
+}
+
+void TMain::overwriteCommand() {
+    if (control_->crawlRunning() || model_.identity.currentDataName.empty()) return;
+    overwriteAction_->setEnabled(false);
+    SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+    const bool saved = overwriteSave(ctx);
+    loading_->close();
+    if (saved) control_->overwriteSaveEnabled = false;
+    savedListChanged();
+}
+
+void TMain::importCommand() {
+    if (control_->crawlRunning()) return;
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("サイトデータのインポート"), q(folder_.string()),
+                                                      QStringLiteral("サイトデータの説明ファイル (*.exp)"));
+    if (file.isEmpty()) return;
+    bool imported = false;
+    try {
+        imported = importSavedData(*registry_, std::filesystem::path(u(file)), *prompter_);
+    } catch (const std::exception& e) {
+        prompter_->message(e.what(), PromptIcon::Error);
+    }
+    if (!imported) return;
+    savedListChanged();
+    showSavedList();
+}
+
+void TMain::buildRestoreMenu() {
+    QMenu* menu = restoreButton_->menu();
+    menu->clear();
+    menu->setToolTipsVisible(true);
+    for (const RestoreItem& item : restoreMenu(*registry_, model_.identity.currentDataName)) {
+        if (item.kind == RestoreItem::Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(q(item.caption));
+        a->setToolTip(q(item.hint));
+        switch (item.kind) {
+        case RestoreItem::Kind::OpenList: connect(a, &QAction::triggered, this, &TMain::showSavedList); break;
+        case RestoreItem::Kind::LastRun:
+        case RestoreItem::Kind::Saved:
+            a->setIcon(style()->standardIcon(item.checked ? QStyle::SP_DialogOpenButton : QStyle::SP_DriveHDIcon));
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+            connect(a, &QAction::triggered, this, [this, name = item.name] { openSavedData(name); });
+            break;
+        default: break;
+        }
+    }
+}
+
+bool TMain::openSavedData(const std::string& name) {
+    if (control_->crawlRunning() || name.empty()) return false;
+    LoadOptions options;
+    options.overwriteEnabled = control_->overwriteSaveEnabled;
+    options.saveOpenData = [this] {
+        SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+        const bool saved = overwriteSave(ctx);
+        if (saved) control_->overwriteSaveEnabled = false;
+        return saved;
+    };
+    loading_->detailed = !savedList_ || savedList_->detailedLoading();
+    for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_}) a->setEnabled(false);
+    viewer_->writePage(buildOpeningPage());
+    LoadResult result;
+    try {
+        result = loadSiteData(name, model_, *prompter_, *loading_, options);
+    } catch (const std::exception& e) {
+        result.outcome = LoadResult::Outcome::Failed;
+        prompter_->message(e.what(), PromptIcon::Error);
+    }
+    loading_->close();
+    for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
+    if (result.showOuterLinkList) switchToTab(ListTab::OuterLinks);
+    if (!result.loaded()) {
+        updateSaveCommands();
+        return false;
+    }
+
+    changeLog_.clear();
+    control_->overwriteSaveEnabled = result.overwriteEnabled;
+    control_->site = result.siteValues;
+    fillListsFromModel();
+    {
+        const QSignalBlocker block(uriCombo_);
+        uriCombo_->setEditText(q(displayAddress(model_.identity.startAddress)));
+    }
+    control_->addressBox = u(uriCombo_->currentText());
+    stat2_[0]->setText(q(result.checkedStatus));
+    stat2_[1]->setText(q(result.uncheckedStatus));
+    stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
+                                                : model_.identity.currentDataName));
+    stateIcon(6);
+    QTableView* pages = static_cast<QTableView*>(listTab(ListTab::Pages));
+    tabs_->setCurrentWidget(pages);
+    if (result.startPage && static_cast<int>(*result.startPage) < pages->model()->rowCount()) {
+        pages->selectRow(static_cast<int>(*result.startPage));
+        pages->scrollTo(pages->model()->index(static_cast<int>(*result.startPage), 0));
+    }
+    recheckAction_->setEnabled(!model_.errors.empty());
+    updateStopCommand();
+    updateSaveCommands();
+    buildStartPage();
+    return true;
+}
+
+void TMain::fillListsFromModel() {
+    for (RecordTableModel* m : models_) m->clear();
+    auto d = [](const std::string& a) { return q(displayAddress(a)); };
+    std::size_t row = 0;
+    for (const TWebL& p : model_.pages())
+        models_[0]->insert(row++, {q(p.title), d(p.address), q(p.date), q(p.size), q(p.type), d(p.referrer)});
+    row = 0;
+    for (const TBinL& r : model_.resources())
+        models_[1]->insert(row++, {q(r.name), d(r.address), q(r.date), q(r.size), q(r.type), d(r.referrer)});
+    row = 0;
+    for (const TGaibu& l : model_.outerLinks) models_[2]->insert(row++, {d(l.address), q(l.status), q(l.date), q(l.detail)});
+    row = 0;
+    RecordTableModel* errors = models_[static_cast<int>(ListTab::Errors)];
+    for (const TErrorLog& e : model_.errors) errors->insert(row++, {d(e.address), q(e.message), d(e.extra)});
+    row = 0;
+    RecordTableModel* redirects = models_[static_cast<int>(ListTab::Redirects)];
+    for (const TRedir& r : model_.redirects()) {
+        redirects->insert(row, {d(r.source), d(r.target)});
+        redirects->setDimmed(row++, r.outside != 0);
+    }
+    const auto texts = countTexts(listCounts(model_));
+    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
+    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
+    updateListStatus();
+}
+
+}  // namespace corvane
