@@ -370,9 +370,11 @@ void Tsaved_list::showDetails() {
     }
     const SavedDataDetails d = savedDataDetails(registry_, *entry);
     auto line = [](const std::string& s) { return q(s).toHtmlEscaped(); };
-    details_->setHtml(QStringLiteral("<b>URL</b><br>") + line(d.url) + QStringLiteral("<br><b>更新日時</b><br>") +
+    // pre-wrap keeps the ideographic space of the export line.
+    details_->setHtml(QStringLiteral("<div style=\"white-space:pre-wrap\"><b>URL</b><br>") + line(d.url) + QStringLiteral("<br><b>更新日時</b><br>") +
                       line(d.update) + QStringLiteral("<br><b>保存先</b><br>") + line(d.folder) +
-                      QStringLiteral("<br><br>") + line(d.exportable ? savedtext::kExportable : savedtext::kNotExportable));
+                      QStringLiteral("<br><br>") + line(d.exportable ? savedtext::kExportable : savedtext::kNotExportable) +
+                      QStringLiteral("</div>"));
 }
 
 void Tsaved_list::openSelected() {

@@ -1,0 +1,240 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <deque>
+#include <functional>
+
+#include "app/ui/main_window.h"
+#include "app/ui/record_table_model.h"
+#include "app/ui/saved_data_windows.h"
+#include "sitedata/saved_data_registry.h"
+#include "support/http_test_server.h"
+#include "support/temp_home.h"
+
+using namespace corvane;
+
+namespace {
+
+class ScriptedPrompter : public Prompter {
+public:
+    std::vector<PromptRequest> shown;
+    std::deque<PromptAnswer> answers;  // Yes or Ok by default
+
+    PromptAnswer ask(const PromptRequest& r) override {
+        shown.push_back(r);
+        if (!answers.empty()) {
+            PromptAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return r.buttons == PromptButtons::Ok || r.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
+                                                                                      : PromptAnswer::Yes;
+    }
+    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
+    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
+    bool sawCaption(const std::string& caption) const {
+        for (const auto& r : shown)
+            if (r.caption == caption) return true;
+        return false;
+    }
+};
+
+// Each time a save form comes up, the next step fills or cancels it; the
+// names it was prefilled with are kept.
+struct SaveFormScript {
+    std::deque<QString> names;  // empty text: cancel
+    QStringList prefills;
+    void arm() {
+        QTimer::singleShot(20, [this] {
+            auto* form = qobject_cast<Tsaveform*>(QApplication::activeModalWidget());
+            if (!form) return arm();
+            prefills << form->name();
+            const QString name = names.empty() ? QString() : names.front();
+            if (!names.empty()) names.pop_front();
+            if (name.isEmpty()) {
+                form->reject();
+                return;
+            }
+            form->nameEdit()->setText(name);
+            form->accept();
+            arm();
+        });
+    }
+};
+
+void serveSite(test::LocalHttpServer& server) {
+    server.server().Get("/index.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><head><title>top: a/b</title></head><body><a href=\"p1.html\">1</a>"
+                        "<a href=\"p2.html\">2</a><a href=\"gone.html\">x</a></body></html>",
+                        "text/html");
+    });
+    server.server().Get(R"(/p(\d)\.html)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("<html><head><title>page " + std::string(req.matches[1]) + "</title></head></html>",
+                        "text/html");
+    });
+    server.start();
+}
+
+std::unique_ptr<TMain> makeWindow(const test::TempHome& home, Prompter& prompter) {
+    TMainOptions o;
+    o.folder = home.path();
+    o.prompter = &prompter;
+    auto w = std::make_unique<TMain>(std::move(o));
+    w->show();
+    return w;
+}
+
+std::vector<std::string> registeredNames(TMain& w) {
+    std::vector<std::string> names;
+    for (const auto& e : w.registry().list()) names.push_back(e.name);
+    return names;
+}
+
+const std::string& startPage(TMain& w) { return static_cast<TextBrowserWidget*>(w.startBrowser())->lastPage(); }
+
+}  // namespace
+
+class SavedDataWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveOpenReorderRenameDelete() {
+        test::TempHome home;
+        test::LocalHttpServer server;
+        serveSite(server);
+        ScriptedPrompter prompter;
+        auto w = makeWindow(home, prompter);
+        QVERIFY(!w->saveAsAction()->isEnabled());
+        QVERIFY(!w->restoreButton()->isEnabled());
+
+        QSignalSpy ended(w.get(), &TMain::runEnded);
+        w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
+        w->startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        const int pages = w->listModel(ListTab::Pages)->rowCount();
+        const int errors = w->listModel(ListTab::Errors)->rowCount();
+        QVERIFY(pages >= 3);
+        QVERIFY(errors >= 1);
+        QVERIFY(w->saveAsAction()->isEnabled());
+        QVERIFY(w->restoreButton()->isEnabled());  // the last run's data
+
+        // The title prefills the name with its unusable characters replaced;
+        // a name that differs only in case from a saved one asks again.
+        SaveFormScript script;
+        script.names = {"Site", "SITE", ""};
+        script.arm();
+        w->saveAsCommand();
+        w->saveAsCommand();
+        QCOMPARE(script.prefills.size(), 3);
+        QCOMPARE(script.prefills[0], QStringLiteral("top_ a_b"));
+        QVERIFY(prompter.sawCaption("保存成功"));
+        QVERIFY(prompter.sawCaption("登録済み"));
+        QCOMPARE(registeredNames(*w), std::vector<std::string>{"Site"});
+        QVERIFY(std::filesystem::exists(home.path() / "Site" / "List.cvz"));
+        QVERIFY(std::filesystem::exists(home.path() / "Site" / "Site.exp"));
+        QCOMPARE(w->model().identity.currentDataName, std::string("Site"));
+        QVERIFY(startPage(*w).find(">Site<") != std::string::npos);
+        QVERIFY(w->changeLog().empty());
+        QVERIFY(!w->overwriteAction()->isEnabled());
+
+        script.names = {"Second"};
+        script.arm();
+        w->saveAsCommand();
+        QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Second", "Site"}));
+        w.reset();
+
+        // A new window opens saved data from the start page's link and
+        // fills its lists from it.
+        prompter.shown.clear();
+        w = makeWindow(home, prompter);
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 0);
+        static_cast<TextBrowserWidget*>(w->startBrowser())->followLink("CORVX03XSitezzz");
+        QCOMPARE(w->model().identity.currentDataName, std::string("Site"));
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), pages);
+        QCOMPARE(w->listModel(ListTab::Errors)->rowCount(), errors);
+        QVERIFY(w->tabs()->isTabVisible(w->tabs()->indexOf(w->listTab(ListTab::Errors))));
+        QVERIFY(w->addressBox()->currentText().contains(QStringLiteral("/index.html")));
+        QVERIFY(w->saveAsAction()->isEnabled());
+
+        // The restore menu: the list command, the last run, a separator,
+        // then the names in list order with the open one ticked.
+        QMenu* menu = w->restoreButton()->menu();
+        emit menu->aboutToShow();
+        const auto actions = menu->actions();
+        QCOMPARE(actions.size(), 5);
+        QCOMPARE(actions[0]->text(), QStringLiteral("データリストを開く(&D)"));
+        QVERIFY(actions[2]->isSeparator());
+        QCOMPARE(actions[3]->text(), QStringLiteral("Second"));
+        QVERIFY(!actions[3]->isChecked());
+        QCOMPARE(actions[4]->text(), QStringLiteral("Site"));
+        QVERIFY(actions[4]->isChecked());
+
+        // The list dialog selects the open data and shows its details.
+        w->showSavedList();
+        Tsaved_list* list = w->savedList();
+        QCOMPARE(list->list()->count(), 2);
+        QCOMPARE(list->list()->currentItem()->text(), QStringLiteral("Site"));
+        QVERIFY(list->details()->toPlainText().contains(QStringLiteral("このデータのエクスポート：　可能")));
+
+        // Dropping an entry elsewhere rewrites the order, and the start page follows.
+        QVERIFY(list->list()->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+        QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Site", "Second"}));
+        QVERIFY(startPage(*w).find(">Site<") < startPage(*w).find(">Second<"));
+
+        // Renaming the open data: a forbidden character or the old name keeps
+        // OK disabled; a new name renames the folder and the open data.
+        list->list()->setCurrentRow(0);
+        bool checked = false;
+        QTimer::singleShot(50, [&] {
+            auto* renamer = qobject_cast<TRenamer*>(QApplication::activeModalWidget());
+            if (!renamer) return;
+            renamer->nameEdit()->setText(QStringLiteral("a:b"));
+            const bool forbidden = !renamer->okButton()->isEnabled() &&
+                                   renamer->noteText().startsWith(QStringLiteral("ファイル名には次の文字は使えません"));
+            renamer->nameEdit()->setText(QStringLiteral("Site"));
+            const bool same = !renamer->okButton()->isEnabled();
+            renamer->nameEdit()->setText(QStringLiteral("Second"));  // that folder exists
+            const bool taken = !renamer->okButton()->isEnabled();
+            renamer->nameEdit()->setText(QStringLiteral("Renamed"));
+            checked = forbidden && same && taken && renamer->okButton()->isEnabled();
+            renamer->okButton()->click();
+        });
+        list->changeSelected();
+        QVERIFY(checked);
+        QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Renamed", "Second"}));
+        QVERIFY(std::filesystem::exists(home.path() / "Renamed" / "List.cvz"));
+        QVERIFY(!std::filesystem::exists(home.path() / "Site"));
+        QCOMPARE(w->model().identity.currentDataName, std::string("Renamed"));
+
+        // Deleting both entries at once asks once and empties the list.
+        list->refresh();
+        list->list()->selectAll();
+        prompter.shown.clear();
+        list->deleteSelected();
+        QCOMPARE(prompter.shown.size(), size_t(1));
+        QCOMPARE(prompter.shown[0].text,
+                 std::string("これらのフォルダとフォルダ内のすべてのファイルを削除してもよろしいですか?"));
+        QVERIFY(registeredNames(*w).empty());
+        QVERIFY(!std::filesystem::exists(home.path() / "Renamed"));
+        QVERIFY(!std::filesystem::exists(home.path() / "Second"));
+        QVERIFY(!list->openButton()->isEnabled());
+        QVERIFY(!list->deleteButton()->isEnabled());
+        QVERIFY(startPage(*w).find("登録済みデータ") == std::string::npos);
+        prompter.shown.clear();
+        list->openSelected();
+        QCOMPARE(prompter.shown.size(), size_t(1));
+        QCOMPARE(prompter.shown[0].text, std::string("登録データがありません。"));
+    }
+};
+
+QTEST_MAIN(SavedDataWindowsTest)
+#include "saved_data_windows_test.moc"
