@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "       corvane-cli config set SECTION KEY VALUE\n"
     "       corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0 /R:1|/R:0 /C:1|/C:0 /Q:1|/Q:0 /G:KEYWORD /X\n"
     "                                             /U:USER /P:PASSWORD /S:POSTDATA]\n"
-    "       corvane-cli [--yes|--no] resume\n"
+    "       corvane-cli [--yes|--no] resume [NAME]\n"
     "       corvane-cli [--yes|--no] recheck\n"
     "       corvane-cli [--yes|--no] save NAME [--folder DIR]\n"
     "       corvane-cli [--yes|--no] overwrite\n"

@@ -13,9 +13,14 @@
 #include "app/config_migration.h"
 #include "app/password_cipher.h"
 #include "cli/cli.h"
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/program_folder.h"
 #include "crawl/crawl_control.h"
+#include "sitedata/data_files.h"
+#include "sitedata/load_source.h"
+#include "sitedata/run_description.h"
+#include "sitedata/site_loader.h"
 #include "sitedata/site_model.h"
 
 namespace corvane::cli {
@@ -26,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0] [/R:1|/R:0] [/C:1|/C:0] [/Q:1|/Q:0]\n"
     "                                       [/G:KEYWORD] [/X] [/U:USER] [/P:PASSWORD] [/S:POSTDATA]\n"
-    "       corvane-cli [--yes|--no] resume\n"
+    "       corvane-cli [--yes|--no] resume [NAME]\n"
     "       corvane-cli [--yes|--no] recheck\n";
 
 bool isOnOffSwitch(const std::string& a) {
@@ -271,9 +276,19 @@ int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ost
 
 namespace {
 
+bool continuesUnsaved(const fs::path& dataFolder, const std::string& name) {
+    const fs::path file = dataFolder / datafile::kDescription;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const RunDescription d = DescriptionFile(file).read();
+    return !d.registered && !d.dataName.empty() && equalsNoCase(d.dataName, name);
+}
+
 int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule rule, std::ostream& out,
                 std::ostream& err) {
-    if (!args.empty()) {
+    // A name opens saved data first, as the window would before its resume.
+    const bool named = !recheck && args.size() == 1 && !args[0].starts_with("-") && !isTemporaryDataName(args[0]);
+    if (!args.empty() && !named) {
         err << kUsage;
         return kExitUsage;
     }
@@ -284,7 +299,20 @@ int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule r
         ConsoleProgress progress(err, stderrIsTerminal());
         SiteModel model;
         CrawlControl control(folder, model, prompter, progress);
-        if (!control.restoreStoppedRun()) {
+        // A process has no memory of unsaved changes: the data folder's
+        // description says whether it already continues that saved data.
+        if (named && continuesUnsaved(control.dataFolder(), args[0])) {
+            if (!control.restoreStoppedRun()) return kExitFailed;
+        } else if (named) {
+            LoadOptions options;
+            options.environment = {folder, folder / "CORVX.ini"};
+            LoadResult loaded = loadSiteData(args[0], model, prompter, silentProgress(), options);
+            if (!loaded.loaded()) {
+                if (!loaded.failure.empty()) err << "corvane-cli: " << loaded.failure << "\n";
+                return kExitFailed;
+            }
+            control.adoptLoadedData(loaded);
+        } else if (!control.restoreStoppedRun()) {
             err << "corvane-cli: no crawl data in " << control.dataFolder().string() << "\n";
             return kExitFailed;
         }
@@ -300,7 +328,8 @@ int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule r
             result = control.recheckErrors();
         } else {
             if (!control.resumeOffered()) {
-                err << "corvane-cli: the last run left nothing to resume\n";
+                err << "corvane-cli: " << (named ? "saved data " + args[0] : std::string("the last run"))
+                    << " left nothing to resume\n";
                 return kExitFailed;
             }
             result = control.resume();

@@ -29,6 +29,7 @@ std::optional<CrawlParameters> parseCrawlParameters(const std::vector<std::strin
 void applyCrawlSwitches(const CrawlParameters& params, IniFile& ini, Settings& settings, SiteValues& site);
 
 int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err);
+// With a NAME, resumes the stopped run of that saved data.
 int resumeCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err);
 int recheckCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err);
 

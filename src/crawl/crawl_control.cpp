@@ -16,6 +16,8 @@
 #include "crawl/url_parts.h"
 #include "crawl/url_resolve.h"
 #include "sitedata/data_files.h"
+#include "sitedata/saved_data_restore.h"
+#include "sitedata/site_loader.h"
 
 namespace corvane {
 namespace {
@@ -239,6 +241,7 @@ bool CrawlControl::prepare() {
     ready_ = false;
     observer_.runPreparing(resumeMode_, recheckMode_);
     try {
+        if (resumeMode_) restoreOpenedSavedData();
         if (!resumeMode_) {
             DataIdentity identity = model_.identity;
             model_.clear();
@@ -431,6 +434,7 @@ RunSummary CrawlControl::finish() {
     summary.noticeText = remainingCount_ > 0 ? kStoppedNotice : kCompletedNotice;
 
     ready_ = true;
+    runInDataFolder_ = true;
     resumeSaved_ = resumeMode_ && !id.currentDataUrl.empty() && id.currentDataUrl == startAddress_ &&
                    !id.currentDataName.empty();
     resumeMode_ = false;
@@ -465,9 +469,39 @@ bool CrawlControl::resumeOffered() const {
 bool CrawlControl::restoreStoppedRun() {
     std::optional<StoppedRun> run = loadStoppedRun(dataFolder(), model_);
     if (!run) return false;
-    startAddress_ = run->startAddress;
-    // The run goes on with the options it was started with.
     const RunDescription& d = run->description;
+    // A run continued from saved data still belongs to it; the data folder
+    // then holds the newer state unless it was saved since.
+    DataIdentity& id = model_.identity;
+    id.currentDataName = d.dataName;
+    id.currentDataUrl = d.dataName.empty() ? std::string() : d.url;
+    id.currentDataFolder.clear();
+    if (!d.dataName.empty() && !d.dataPath.empty()) id.currentDataFolder = d.dataPath + "/";
+    overwriteSaveEnabled = !d.dataName.empty() && !d.registered;
+    changeLog_.clear();
+    adoptRun(run->startAddress, d, run->finished);
+    id.temporary = true;
+    runInDataFolder_ = true;
+    // A re-check hangs what it finds into the tree of the files already known.
+    folders_ = std::make_shared<FolderStructure>();
+    folders_->buildFolders(model_.fileFolders.sorted());
+    folders_->buildDirectoryInformation(model_.pages(), model_.resources());
+    folders_->storeIn(model_);
+    return true;
+}
+
+void CrawlControl::adoptLoadedData(const LoadResult& loaded) {
+    if (!loaded.loaded() || !ready_) return;
+    overwriteSaveEnabled = loaded.overwriteEnabled;
+    changeLog_.clear();
+    runInDataFolder_ = false;
+    adoptRun(model_.identity.startAddress, loaded.description, loaded.description.checked);
+    folders_ = loaded.folders;
+}
+
+void CrawlControl::adoptRun(const std::string& startAddress, const RunDescription& d, long long finished) {
+    startAddress_ = startAddress;
+    // The run goes on with the options it was started with.
     settings.includeHostname = d.includeHostname;
     settings.getKeyword = d.getKeyword;
     settings.keyword = d.keyword;
@@ -476,19 +510,24 @@ bool CrawlControl::restoreStoppedRun() {
     settings.getQuery = d.getQuery;
     startFolder_ = startFolderOf(startAddress_);
     startDepth_ = depthOf(startAddress_);
-    finishedCount_ = run->finished;
+    finishedCount_ = finished;
     remainingCount_ = static_cast<long long>(model_.queue.size());
     model_.identity.startAddress = startAddress_;
     model_.identity.startFolder = startFolder_;
-    model_.identity.temporary = true;
-    // A re-check hangs what it finds into the tree of the files already known.
-    folders_ = std::make_shared<FolderStructure>();
-    folders_->buildFolders(model_.fileFolders.sorted());
-    folders_->buildDirectoryInformation(model_.pages(), model_.resources());
-    folders_->storeIn(model_);
     setBox(displayAddress(startAddress_));
     boxEncoded_ = startAddress_;
-    return true;
+}
+
+void CrawlControl::restoreOpenedSavedData() {
+    const DataIdentity& id = model_.identity;
+    // With unsaved changes the data folder is newer than the saved copy.
+    if (runInDataFolder_ || overwriteSaveEnabled || id.currentDataName.empty() || id.currentDataUrl.empty() ||
+        id.currentDataUrl != startAddress_ || id.currentDataFolder.empty())
+        return;
+    std::error_code ec;
+    if (fs::equivalent(id.currentDataFolder, dataFolder(), ec)) return;
+    restoreSavedData(id.currentDataFolder, id.currentDataName, dataFolder());
+    model_.identity.temporary = true;
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include "common/prompter.h"
 #include "crawl/crawl_job.h"
 #include "crawl/crawl_observer.h"
+#include "sitedata/run_description.h"
 #include "sitedata/site_model.h"
 
 // Starting, stopping, resuming and finishing a crawl run: everything of a
@@ -106,6 +107,8 @@ enum class StartResult {
     Failed,     // the data folder could not be prepared (message shown)
 };
 
+struct LoadResult;
+
 class CrawlControl {
 public:
     CrawlControl(std::filesystem::path programFolder, SiteModel& model, Prompter& prompter,
@@ -153,6 +156,11 @@ public:
     // Restores the crawl state of the run left in the data folder, as a
     // resume needs it: false when there is none to continue.
     bool restoreStoppedRun();
+    // Takes over the data the window has just loaded (call it after every
+    // load), so that its stopped run can be resumed or its errors
+    // re-checked. Saved data is then carried back into the data folder when
+    // that run starts, unless changes to it are still unsaved.
+    void adoptLoadedData(const LoadResult& loaded);
 
     bool ready() const { return ready_; }
     bool crawlRunning() const { return crawlRunning_; }
@@ -172,6 +180,8 @@ public:
 private:
     bool validateAndProbe();
     bool prepare();
+    void adoptRun(const std::string& startAddress, const RunDescription& description, long long finished);
+    void restoreOpenedSavedData();
     std::unique_ptr<CrawlJob> makeJob();
     void setBox(std::string text);
 
@@ -186,6 +196,9 @@ private:
     bool resumeMode_ = false;
     bool recheckMode_ = false;
     bool resumeSaved_ = false;
+    // The data folder itself is the run to continue: no saved copy is
+    // carried back over it.
+    bool runInDataFolder_ = false;
     long long finishedCount_ = 0;
     long long remainingCount_ = 0;
     std::string startAddress_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -204,7 +205,10 @@ TEST(CrawlCli, RefusalsAndUsageErrors) {
         {{"recheck"}, 1, "no crawl data"},
         {{"crawl"}, 2, "usage:"},
         {{"crawl", "http://a.jp/", "/Q:7"}, 2, "unknown switch"},
-        {{"resume", "extra"}, 2, "usage:"},
+        {{"resume", "one", "two"}, 2, "usage:"},
+        {{"resume", "_TemporaryData"}, 2, "usage:"},
+        {{"recheck", "name"}, 2, "usage:"},
+        {{"resume", "nosuch"}, 1, "「nosuch」に該当するデータが見つかりません。"},
     };
     for (const auto& c : cases) {
         Outcome o = runCli(home.path(), c.args);
@@ -259,6 +263,113 @@ TEST(CrawlCli, InterruptedRunResumes) {
     EXPECT_EQ(pages.size(), static_cast<size_t>(kPages));
     // Nothing is left to resume.
     EXPECT_EQ(runCli(home.path(), {"resume"}).status, 1);
+}
+
+// The paths asked for by "GET" in the access log from byte `from` on.
+std::set<std::string> fetchedPaths(const std::string& log, size_t from) {
+    std::set<std::string> paths;
+    for (size_t at = from; (at = log.find("\"GET ", at)) != std::string::npos;) {
+        at += 5;
+        paths.insert(log.substr(at, log.find(' ', at) - at));
+    }
+    return paths;
+}
+
+// The paths of the pages listed in the data folder.
+std::set<std::string> listedPaths(const fs::path& data, const std::string& origin) {
+    std::set<std::string> paths;
+    for (auto& r : readPageRecords(data / datafile::kList)) paths.insert(r.address.substr(origin.size()));
+    return paths;
+}
+
+// Pages handled before a resume that it asked for again, but for the start
+// page, which the check before every run asks for.
+std::vector<std::string> fetchedAgain(const std::set<std::string>& handled, const std::set<std::string>& fetched) {
+    std::vector<std::string> again;
+    for (auto& path : handled)
+        if (path != "/p0.html" && fetched.count(path)) again.push_back(path);
+    return again;
+}
+
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[fs::relative(e.path(), folder).string()] = test::readFileBytes(e.path());
+    return out;
+}
+
+TEST(CrawlCli, InterruptedRunSavedUnderANameResumesByItsName) {
+    constexpr int kPages = 1500;
+    test::TempDir site;
+    writeChainSite(site.path(), kPages);
+    Nginx nginx(site.path());
+    test::TempDir home;
+    int analysed = 0;
+    bool sent = false;
+    Outcome stopped = runCli(home.path(), {"crawl", nginx.url("/p0.html")}, [&](const std::string& line, pid_t pid) {
+        if (line.ends_with(" の解析完了") && ++analysed == 20 && !sent) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    });
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(stopped.status, 0) << stopped.err;
+    const fs::path data = home.path() / "_TemporaryData";
+    const size_t firstPart = readPageRecords(data / datafile::kList).size();
+    ASSERT_LT(firstPart, static_cast<size_t>(kPages));
+    const std::set<std::string> handledFirst = listedPaths(data, nginx.url(""));
+    const long long finished = IniFile(data / datafile::kDescription).readInt("site_data", "finished", 0);
+    ASSERT_GE(finished, 20);
+    Outcome saved = runCli(home.path(), {"save", "chain"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const fs::path savedFolder = home.path() / "chain";
+    // Opening leaves its own cache in the folder; from here on nothing changes.
+    ASSERT_EQ(runCli(home.path(), {"open", "chain"}).status, 0);
+    const auto savedFiles = filesBelow(savedFolder);
+    // Another crawl takes the data folder meanwhile.
+    ASSERT_EQ(runCli(home.path(), {"crawl", nginx.url("/p1499.html")}).status, 0);
+    ASSERT_EQ(readPageRecords(data / datafile::kList).size(), 1u);
+
+    // Stopped once more, then continued without the name: the data folder
+    // goes on belonging to the saved data.
+    size_t logMark = nginx.log().size();
+    analysed = 0;
+    sent = false;
+    Outcome named = runCli(home.path(), {"resume", "chain"}, [&](const std::string& line, pid_t pid) {
+        if (line.ends_with(" の解析完了") && ++analysed == 20 && !sent) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    });
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(named.status, 0) << named.err;
+    const size_t secondPart = readPageRecords(data / datafile::kList).size();
+    EXPECT_GT(secondPart, firstPart);
+    ASSERT_LT(secondPart, static_cast<size_t>(kPages));
+    // Nothing handled before a resume is fetched again.
+    EXPECT_EQ(fetchedAgain(handledFirst, fetchedPaths(nginx.log(), logMark)), std::vector<std::string>{});
+    const std::set<std::string> handledSecond = listedPaths(data, nginx.url(""));
+    logMark = nginx.log().size();
+    Outcome resumed = runCli(home.path(), {"resume"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("ページ数 " + std::to_string(kPages) + "\n"), std::string::npos) << resumed.out;
+    std::set<std::string> pages;
+    for (auto& r : readPageRecords(data / datafile::kList)) EXPECT_TRUE(pages.insert(r.address).second) << r.address;
+    EXPECT_EQ(pages.size(), static_cast<size_t>(kPages));
+    // The count goes on from the stopped run: every page once.
+    IniFile description(data / datafile::kDescription);
+    EXPECT_EQ(description.readInt("site_data", "finished", 0), kPages);
+    EXPECT_EQ(description.readString("site_data", "data_name"), "chain");
+    EXPECT_EQ(description.readString("site_data", "registered"), "0");
+    EXPECT_EQ(fetchedAgain(handledSecond, fetchedPaths(nginx.log(), logMark)), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(savedFolder), savedFiles);
+
+    // The data folder now holds the unsaved continuation: a second resume by
+    // the name does not go back to the saved copy.
+    Outcome again = runCli(home.path(), {"resume", "chain"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("left nothing to resume"), std::string::npos) << again.err;
+    EXPECT_EQ(readPageRecords(data / datafile::kList).size(), static_cast<size_t>(kPages));
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "crawl/crawl_control.h"
 #include "crawl/start_address_correction.h"
 #include "sitedata/data_files.h"
+#include "sitedata/run_description.h"
+#include "sitedata/saved_data_save_as.h"
+#include "sitedata/site_data_reader.h"
+#include "sitedata/site_loader.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
 
@@ -301,6 +305,110 @@ TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {
     EXPECT_EQ(second.counts, (ListCounts{4, 0, 0, 0, 1}));
     std::set<std::string> addresses;
     for (auto& p : restored.pages()) EXPECT_TRUE(addresses.insert(p.address).second) << p.address;
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[fs::relative(e.path(), folder).string()] = test::readFileBytes(e.path());
+    return out;
+}
+
+TEST_F(CrawlControlTest, StoppedRunSavedUnderANameResumesFromItsSavedCopy) {
+    CrawlControl* running = control.get();
+    recorder.onStatus = [&running](const std::string& t) {
+        if (t.ends_with(" の解析完了")) running->stopFlag()->store(true);
+    };
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    ASSERT_EQ(control->runHere().finished, 1);
+    std::string log;
+    SaveContext save(home.path(), model, log, prompter);
+    ASSERT_EQ(saveAs(save, {"site", (home.path() / "saved").string()}), SaveAsResult::Saved);
+    const fs::path saved = home.path() / "saved" / "site";
+    // Another run has since taken the data folder.
+    fs::remove_all(control->dataFolder());
+    fs::create_directories(control->dataFolder());
+    writeCp932Lines(control->dataFolder() / datafile::kList, {"another run"});
+    const std::size_t before = server.requests().size();
+
+    // A later session opens the saved data and resumes it.
+    SiteModel opened;
+    CrawlControl again(home.path(), opened, prompter, recorder);
+    running = &again;
+    LoadOptions options;
+    options.environment = {home.path(), home.path() / "CORVX.ini"};
+    LoadResult loaded = loadSiteData("site", opened, prompter, silentProgress(), options);
+    ASSERT_TRUE(loaded.loaded()) << loaded.failure;
+    // Opening may leave its own cache there; from here on nothing changes.
+    const auto savedFiles = filesBelow(saved);
+    again.adoptLoadedData(loaded);
+    EXPECT_EQ(again.finishedCount(), 1);
+    EXPECT_EQ(again.remainingCount(), 3);
+    ASSERT_TRUE(again.resumeOffered());
+    ASSERT_EQ(again.resume(), StartResult::Started);
+    EXPECT_TRUE(again.resumeSaved());
+    RunSummary second = again.runHere();
+    EXPECT_EQ(second.finished, 2);
+    EXPECT_TRUE(second.resumeOffered);
+    // The change is not saved yet: the next resume goes on from the data
+    // folder, not from the older saved copy.
+    EXPECT_TRUE(again.overwriteSaveEnabled);
+    recorder.onStatus = nullptr;
+    ASSERT_EQ(again.resume(), StartResult::Started);
+    RunSummary third = again.runHere();
+    EXPECT_EQ(third.finished, 5);
+    EXPECT_EQ(third.remaining, 0);
+    EXPECT_EQ(third.counts, (ListCounts{4, 0, 0, 0, 1}));
+
+    std::set<std::string> pages;
+    for (auto& p : opened.pages()) EXPECT_TRUE(pages.insert(p.address).second) << p.address;
+    // The data folder holds the saved run and its continuation, nothing else.
+    std::multiset<std::string> filed;
+    for (auto& r : readPageRecords(again.dataFolder() / datafile::kList)) filed.insert(r.address);
+    EXPECT_EQ(filed, std::multiset<std::string>(pages.begin(), pages.end()));
+    // Nothing handled before is fetched again; the start address is only probed.
+    std::map<std::string, int> fetched;
+    auto seen = server.requests();
+    for (std::size_t i = before; i < seen.size(); ++i) ++fetched[seen[i].target];
+    EXPECT_EQ(fetched["/a.html"], 1);
+    EXPECT_EQ(fetched["/b.html"], 1);
+    EXPECT_EQ(fetched["/c.html"], 1);
+    EXPECT_EQ(fetched["/missing.html"], 1);
+    EXPECT_LE(fetched["/"], 2);  // one probe for each resume
+    for (auto& [target, count] : fetched) EXPECT_TRUE(target == "/" || count == 1) << target;
+
+    const RunDescription d = DescriptionFile(again.dataFolder() / datafile::kDescription).read();
+    EXPECT_EQ(d.dataName, "site");
+    EXPECT_EQ(fs::path(d.dataPath), saved);
+    EXPECT_FALSE(d.registered);
+    EXPECT_EQ(opened.identity.currentDataName, "site");
+    // The saved copy is what the user saved; overwriting it is the user's choice.
+    EXPECT_EQ(filesBelow(saved), savedFiles);
+}
+
+TEST_F(CrawlControlTest, PlainResumeOfSavedDataGoesOnFromTheDataFolder) {
+    recorder.onStatus = [this](const std::string& t) {
+        if (t.ends_with(" の解析完了")) control->stopFlag()->store(true);
+    };
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    control->runHere();
+    std::string log;
+    SaveContext save(home.path(), model, log, prompter);
+    ASSERT_EQ(saveAs(save, {"site", (home.path() / "saved").string()}), SaveAsResult::Saved);
+    // The data folder holds all there is; its saved copy is not needed.
+    fs::remove_all(home.path() / "saved");
+    recorder.onStatus = nullptr;
+
+    SiteModel restored;
+    CrawlControl again(home.path(), restored, prompter, recorder);
+    ASSERT_TRUE(again.restoreStoppedRun());
+    EXPECT_EQ(restored.identity.currentDataName, "site");
+    ASSERT_EQ(again.resume(), StartResult::Started);
+    RunSummary s = again.runHere();
+    EXPECT_EQ(s.finished, 5);
+    EXPECT_EQ(s.remaining, 0);
+    EXPECT_EQ(DescriptionFile(again.dataFolder() / datafile::kDescription).read().dataName, "site");
 }
 
 TEST_F(CrawlControlTest, RecheckFetchesTheErrorsAgain) {
