@@ -31,6 +31,30 @@ std::string u(const QString& s) { return s.toStdString(); }
 
 constexpr const char* kTemporaryName = "_TemporaryData";
 
+// Questions and results of a save or a load come while the loading window
+// is up; it goes first so that it is not left half hidden behind them.
+class LoadingAwarePrompter : public Prompter {
+public:
+    LoadingAwarePrompter(Prompter& inner, TLoadingWindow& loading) : inner_(inner), loading_(loading) {}
+    PromptAnswer ask(const PromptRequest& r) override {
+        loading_.close();
+        return inner_.ask(r);
+    }
+    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
+        loading_.close();
+        return inner_.askWithCheck(r, dontShowAgain);
+    }
+    int choose(const std::string& caption, const std::string& text, const std::vector<std::string>& choices,
+               int preselected) override {
+        loading_.close();
+        return inner_.choose(caption, text, choices, preselected);
+    }
+
+private:
+    Prompter& inner_;
+    TLoadingWindow& loading_;
+};
+
 }  // namespace
 
 void TMain::createSavedDataCommands() {
@@ -117,7 +141,8 @@ void TMain::saveAsCommand() {
         if (form.exec() != QDialog::Accepted) return;
         request.name = u(form.name());
         request.folder = u(form.folder());
-        SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+        LoadingAwarePrompter prompter(*prompter_, *loading_);
+        SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
         const SaveAsResult result = saveAs(ctx, request);
         loading_->close();
         if (result == SaveAsResult::AskAgain) continue;
@@ -134,7 +159,8 @@ void TMain::saveAsCommand() {
 void TMain::overwriteCommand() {
     if (control_->crawlRunning() || model_.identity.currentDataName.empty()) return;
     overwriteAction_->setEnabled(false);
-    SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+    LoadingAwarePrompter prompter(*prompter_, *loading_);
+    SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
     const bool saved = overwriteSave(ctx);
     loading_->close();
     if (saved) control_->overwriteSaveEnabled = false;
@@ -187,7 +213,8 @@ bool TMain::openSavedData(const std::string& name) {
     LoadOptions options;
     options.overwriteEnabled = control_->overwriteSaveEnabled;
     options.saveOpenData = [this] {
-        SaveContext ctx(folder_, model_, changeLog_, *prompter_, loading_);
+        LoadingAwarePrompter prompter(*prompter_, *loading_);
+        SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
         const bool saved = overwriteSave(ctx);
         if (saved) control_->overwriteSaveEnabled = false;
         return saved;
@@ -197,7 +224,8 @@ bool TMain::openSavedData(const std::string& name) {
     viewer_->writePage(buildOpeningPage());
     LoadResult result;
     try {
-        result = loadSiteData(name, model_, *prompter_, *loading_, options);
+        LoadingAwarePrompter prompter(*prompter_, *loading_);
+        result = loadSiteData(name, model_, prompter, *loading_, options);
     } catch (const std::exception& e) {
         result.outcome = LoadResult::Outcome::Failed;
         prompter_->message(e.what(), PromptIcon::Error);

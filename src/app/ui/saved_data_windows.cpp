@@ -277,10 +277,12 @@ Tsaved_list::Tsaved_list(SavedDataRegistry& registry, Prompter& prompter, DataId
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setWhatsThis(QStringLiteral("保存済みサイトのリストです。複数登録されている場合、位置をドラッグして移動できます。"));
-    left->addWidget(list_, 2);
+    left->addWidget(list_, 1);
     details_ = new QTextEdit(this);
     details_->setObjectName(QStringLiteral("Details"));
     details_->setReadOnly(true);
+    // Room for the three headed lines and the export line without scrolling.
+    details_->setMinimumHeight(details_->fontMetrics().lineSpacing() * 9 + 12);
     left->addWidget(details_, 1);
     simple_ = new QRadioButton(QStringLiteral("復元過程の簡易表示"), this);
     simple_->setEnabled(false);
@@ -321,7 +323,7 @@ Tsaved_list::Tsaved_list(SavedDataRegistry& registry, Prompter& prompter, DataId
         menu.addAction(change_->text(), this, &Tsaved_list::changeSelected);
         menu.exec(list_->viewport()->mapToGlobal(at));
     });
-    resize(640, 420);
+    resize(640, 460);
     refresh();
 }
 
