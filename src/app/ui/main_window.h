@@ -60,6 +60,8 @@ public:
     void overwriteCommand();
     void showSavedList();
     void importCommand();
+    // Registers the saved data of a description file; true when registered.
+    bool importDescription(const std::filesystem::path& file);
     // Opens saved data, or "_TemporaryData" for the last run; true when loaded.
     bool openSavedData(const std::string& name);
     // The letters of the changes since the data was loaded or saved.

@@ -171,16 +171,21 @@ void TMain::importCommand() {
     if (control_->crawlRunning()) return;
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("サイトデータのインポート"), q(folder_.string()),
                                                       QStringLiteral("サイトデータの説明ファイル (*.exp)"));
-    if (file.isEmpty()) return;
+    if (!file.isEmpty()) importDescription(std::filesystem::path(u(file)));
+}
+
+bool TMain::importDescription(const std::filesystem::path& file) {
+    if (control_->crawlRunning()) return false;
     bool imported = false;
     try {
-        imported = importSavedData(*registry_, std::filesystem::path(u(file)), *prompter_);
+        imported = importSavedData(*registry_, file, *prompter_);
     } catch (const std::exception& e) {
         prompter_->message(e.what(), PromptIcon::Error);
     }
-    if (!imported) return;
+    if (!imported) return false;
     savedListChanged();
     showSavedList();
+    return true;
 }
 
 void TMain::buildRestoreMenu() {

@@ -107,7 +107,7 @@ const std::string& startPage(TMain& w) { return static_cast<TextBrowserWidget*>(
 class SavedDataWindowsTest : public QObject {
     Q_OBJECT
 private slots:
-    void saveOpenReorderRenameDelete() {
+    void savedDataFromCrawlToDeletion() {
         test::TempHome home;
         test::LocalHttpServer server;
         serveSite(server);
@@ -150,6 +150,17 @@ private slots:
         script.arm();
         w->saveAsCommand();
         QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Second", "Site"}));
+
+        // A new run of the open data's address offers overwriting it.
+        w->startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
+        QVERIFY(w->changeLog().find('A') != std::string::npos);
+        QVERIFY(w->overwriteAction()->isEnabled());
+        prompter.shown.clear();
+        w->overwriteAction()->trigger();
+        QVERIFY(prompter.sawCaption("データ更新"));
+        QVERIFY(w->changeLog().empty());
+        QVERIFY(!w->overwriteAction()->isEnabled());
         w.reset();
 
         // A new window opens saved data from the start page's link and
@@ -215,7 +226,23 @@ private slots:
         QVERIFY(!std::filesystem::exists(home.path() / "Site"));
         QCOMPARE(w->model().identity.currentDataName, std::string("Renamed"));
 
-        // Deleting both entries at once asks once and empties the list.
+        // A copied folder is registered from its description file under the
+        // file's name; the last run's description is refused.
+        list->hide();
+        std::filesystem::create_directories(home.path() / "elsewhere");
+        std::filesystem::copy(home.path() / "Second", home.path() / "elsewhere" / "Copy");
+        std::filesystem::rename(home.path() / "elsewhere" / "Copy" / "Second.exp",
+                                home.path() / "elsewhere" / "Copy" / "Copied.exp");
+        prompter.shown.clear();
+        QVERIFY(!w->importDescription(home.path() / "_TemporaryData" / "_TemporaryData.exp"));
+        QVERIFY(prompter.sawCaption("登録不可"));
+        QVERIFY(w->importDescription(home.path() / "elsewhere" / "Copy" / "Copied.exp"));
+        QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Copied", "Renamed", "Second"}));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->list()->count(), 3);
+        QVERIFY(startPage(*w).find(">Copied<") != std::string::npos);
+
+        // Deleting the selected entries asks once and empties the list.
         list->refresh();
         list->list()->selectAll();
         prompter.shown.clear();
@@ -226,6 +253,7 @@ private slots:
         QVERIFY(registeredNames(*w).empty());
         QVERIFY(!std::filesystem::exists(home.path() / "Renamed"));
         QVERIFY(!std::filesystem::exists(home.path() / "Second"));
+        QVERIFY(!std::filesystem::exists(home.path() / "elsewhere" / "Copy"));
         QVERIFY(!list->openButton()->isEnabled());
         QVERIFY(!list->deleteButton()->isEnabled());
         QVERIFY(startPage(*w).find("登録済みデータ") == std::string::npos);
