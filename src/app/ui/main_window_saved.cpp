@@ -252,8 +252,9 @@ bool TMain::openSavedData(const std::string& name) {
         uriCombo_->setEditText(q(displayAddress(model_.identity.startAddress)));
     }
     control_->addressBox = u(uriCombo_->currentText());
-    stat2_[0]->setText(q(result.checkedStatus));
-    stat2_[1]->setText(q(result.uncheckedStatus));
+    // The same panels as during a run: what is left, then what is done.
+    stat2_[0]->setText(q(result.uncheckedStatus));
+    stat2_[1]->setText(q(result.checkedStatus));
     stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
                                                 : model_.identity.currentDataName));
     stateIcon(6);

@@ -174,6 +174,8 @@ private slots:
         QCOMPARE(w->listModel(ListTab::Errors)->rowCount(), errors);
         QVERIFY(w->tabs()->isTabVisible(w->tabs()->indexOf(w->listTab(ListTab::Errors))));
         QVERIFY(w->addressBox()->currentText().contains(QStringLiteral("/index.html")));
+        QVERIFY(w->progressText(0).startsWith(QStringLiteral("未検査")));
+        QVERIFY(w->progressText(1).startsWith(QStringLiteral("検査済み")));
         QVERIFY(w->saveAsAction()->isEnabled());
 
         // The restore menu: the list command, the last run, a separator,
