@@ -254,7 +254,12 @@ void TRenamer::accept() {
         outcome = moveSavedData(registry_, name_, u(newParent_->text().trimmed()), prompter_, open_);
     }
     if (!outcome.changed) {
-        // A refusal was shown; the dialog stays open for another try.
+        // The engine leaves the reasons of a disabled OK to the dialog; the
+        // checks above cannot see all of them (a folder that is not saved data).
+        if (!outcome.disabledReason.empty())
+            prompter_.ask(PromptRequest{outcome.disabledReason, savedtext::kWarningCaption, PromptIcon::Warning,
+                                        PromptButtons::Ok, PromptAnswer::Ok, true});
+        // The dialog stays open for another try.
         folder_ = registry_.folderOf(name_);
         validate();
         return;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "app/ui/main_window.h"
@@ -107,6 +109,78 @@ const std::string& startPage(TMain& w) { return static_cast<TextBrowserWidget*>(
 class SavedDataWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    void renamerOffersOnlyUsableTargets_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("note");  // a part of the text under the input
+        QTest::newRow("empty name") << 0 << "" << false << "※登録名がフォルダ名として使用されます。";
+        QTest::newRow("same name") << 0 << "Site" << false << "※登録名がフォルダ名として使用されます。";
+        QTest::newRow("slash") << 0 << "a/b" << false << "ファイル名には次の文字は使えません";
+        QTest::newRow("vertical bar") << 0 << "a|b" << false << "ファイル名には次の文字は使えません";
+        QTest::newRow("folder exists") << 0 << "Other" << false << "既に登録済みのデータ名です。";
+        QTest::newRow("new name") << 0 << "新しい名前" << true << "上記の名前に変更しますか？";
+        QTest::newRow("same parent") << 1 << "" << false << "既に登録済みです。";
+        QTest::newRow("new parent") << 1 << "moved" << true << "上記のディレクトリに変更しますか？";
+        QTest::newRow("no parent") << 1 << "-" << false << "ディレクトリ（青字の部分）を変更します。";
+    }
+    void renamerOffersOnlyUsableTargets() {
+        QFETCH(int, page);
+        QFETCH(QString, input);
+        QFETCH(bool, ok);
+        QFETCH(QString, note);
+        test::TempHome home;
+        std::filesystem::create_directories(home.path() / "Site");
+        std::filesystem::create_directories(home.path() / "Other");
+        std::filesystem::create_directories(home.path() / "moved");
+        std::ofstream(home.path() / "Site" / "Site.exp") << "[site_data]\r\nURL=http://example.test/\r\n";
+        SavedDataRegistry registry(home.file("CORVX.ini"), home.path());
+        registry.put("Site", (home.path() / "Site").string(), true);
+        ScriptedPrompter prompter;
+        DataIdentity open;
+        TRenamer renamer(registry, "Site", prompter, &open);
+        renamer.pages()->setCurrentIndex(page);
+        if (page == 0) {
+            renamer.nameEdit()->setText(input);
+        } else {
+            // Empty: the folder it is in now; "-": nothing chosen.
+            const QString parent = input.isEmpty() ? QString::fromStdString(home.path().string())
+                                   : input == "-" ? QString()
+                                                  : QString::fromStdString((home.path() / input.toStdString()).string());
+            renamer.parentEdit()->setText(parent);
+        }
+        QCOMPARE(renamer.okButton()->isEnabled(), ok);
+        QVERIFY2(renamer.noteText().contains(note), qPrintable(renamer.noteText()));
+        if (!ok) return;
+        renamer.okButton()->click();
+        QVERIFY2(renamer.result() == QDialog::Accepted,
+                 prompter.shown.empty() ? "" : prompter.shown.back().text.c_str());
+        const auto entry = registry.find(renamer.resultName());
+        QVERIFY(entry.has_value());
+        QVERIFY(std::filesystem::is_directory(entry->folder));
+        QVERIFY(!std::filesystem::exists(home.path() / "Site"));
+        if (page == 1) QVERIFY(prompter.sawCaption("登録データの変更"));
+    }
+
+    // A hand-edited entry named like a section of the settings is not
+    // changed; the user is told why instead of an OK that does nothing.
+    void renamerExplainsARefusalOfTheEngine() {
+        test::TempHome home;
+        std::filesystem::create_directories(home.path() / "Data");
+        SavedDataRegistry registry(home.file("CORVX.ini"), home.path());
+        registry.put("Data", (home.path() / "Data").string(), true);
+        ScriptedPrompter prompter;
+        TRenamer renamer(registry, "Data", prompter, nullptr);
+        renamer.nameEdit()->setText(QStringLiteral("New"));
+        QVERIFY(renamer.okButton()->isEnabled());
+        renamer.okButton()->click();
+        QCOMPARE(renamer.result(), int(QDialog::Rejected));
+        QCOMPARE(prompter.shown.size(), size_t(1));
+        QCOMPARE(prompter.shown[0].caption, std::string("警告"));
+        QVERIFY(std::filesystem::exists(home.path() / "Data"));
+        QVERIFY(registry.find("Data").has_value());
+    }
+
     void savedDataFromCrawlToDeletion() {
         test::TempHome home;
         test::LocalHttpServer server;
