@@ -244,7 +244,8 @@ bool TMain::openSavedData(const std::string& name) {
     }
 
     changeLog_.clear();
-    control_->overwriteSaveEnabled = result.overwriteEnabled;
+    // The run of the opened data can be resumed or re-checked from here on.
+    control_->adoptLoadedData(result);
     control_->site = result.siteValues;
     fillListsFromModel();
     {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "app/ui/main_window.h"
 #include "app/ui/record_table_model.h"
@@ -69,7 +70,9 @@ struct SaveFormScript {
             }
             form->nameEdit()->setText(name);
             form->accept();
-            arm();
+            // A refused name brings the form back; a script that is done stops
+            // polling, since it may not outlive its test.
+            if (!names.empty()) arm();
         });
     }
 };
@@ -179,6 +182,49 @@ private slots:
         QCOMPARE(prompter.shown[0].caption, std::string("警告"));
         QVERIFY(std::filesystem::exists(home.path() / "Data"));
         QVERIFY(registry.find("Data").has_value());
+    }
+
+    // Saved data of a stopped run offers the resume once opened, and the
+    // resume fetches what the stop left.
+    void openedStoppedRunCanBeResumed() {
+        test::TempHome home;
+        test::LocalHttpServer server;
+        server.server().Get("/index.html", [](const httplib::Request&, httplib::Response& res) {
+            std::string body = "<html><head><title>top</title></head><body>";
+            for (int i = 0; i < 12; ++i) body += "<a href=\"s" + std::to_string(i) + ".html\">p</a>\n";
+            res.set_content(body + "</body></html>", "text/html");
+        });
+        server.server().Get(R"(/s(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            res.set_content("<html><head><title>slow</title></head></html>", "text/html");
+        });
+        server.start();
+        ScriptedPrompter prompter;
+        auto w = makeWindow(home, prompter);
+        QSignalSpy ended(w.get(), &TMain::runEnded);
+        w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
+        w->startCrawl();
+        QTRY_VERIFY_WITH_TIMEOUT(w->listModel(ListTab::Pages)->rowCount() >= 3, 20000);
+        w->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        const int stoppedAt = w->listModel(ListTab::Pages)->rowCount();
+        QVERIFY(stoppedAt < 13);
+        SaveFormScript script;
+        script.names = {"Stopped"};
+        script.arm();
+        w->saveAsCommand();
+        QCOMPARE(registeredNames(*w), std::vector<std::string>{"Stopped"});
+        w.reset();
+
+        w = makeWindow(home, prompter);
+        QVERIFY(w->openSavedData("Stopped"));
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), stoppedAt);
+        QVERIFY(w->stopAction()->isEnabled());
+        QCOMPARE(w->stopAction()->text(), QStringLiteral("再開"));
+        QSignalSpy resumed(w.get(), &TMain::runEnded);
+        w->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 30000);
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 13);  // the index and the twelve
     }
 
     void savedDataFromCrawlToDeletion() {
