@@ -375,6 +375,14 @@ void TMain::createCentre() {
         // Addresses are the widest texts; give them room.
         const int addressColumn = d.tab == ListTab::Pages || d.tab == ListTab::Resources ? 1 : 0;
         view->setColumnWidth(addressColumn, 340);
+        // Dates and sizes are short; at the default window width the type
+        // and the referrer then stay in view.
+        if (addressColumn == 1) {
+            view->setColumnWidth(1, 300);
+            view->setColumnWidth(2, 140);
+            view->setColumnWidth(3, 60);
+            view->setColumnWidth(4, 150);  // "text/html; charset=..." whole
+        }
         listViews_[i] = view;
         tabs_->addTab(view, QString::fromUtf8(d.caption));
         tabs_->setTabVisible(tabs_->indexOf(view), false);
@@ -635,7 +643,7 @@ void TMain::folderProgress(const std::string& text, std::size_t position, std::s
 void TMain::folderProgressHidden() { prog_->hide(); }
 
 void TMain::pageAdded(std::size_t row, const TWebL& p) {
-    models_[0]->insert(row, {q(p.title), q(displayAddress(p.address)), q(p.date), q(p.size), q(p.type),
+    models_[0]->insert(row, {q(p.title), q(displayAddress(p.address)), q(p.date), q(p.size), contentTypeText(p.type),
                              q(displayAddress(p.referrer))});
 }
 

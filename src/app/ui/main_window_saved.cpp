@@ -277,7 +277,7 @@ void TMain::fillListsFromModel() {
     auto d = [](const std::string& a) { return q(displayAddress(a)); };
     std::size_t row = 0;
     for (const TWebL& p : model_.pages())
-        models_[0]->insert(row++, {q(p.title), d(p.address), q(p.date), q(p.size), q(p.type), d(p.referrer)});
+        models_[0]->insert(row++, {q(p.title), d(p.address), q(p.date), q(p.size), contentTypeText(p.type), d(p.referrer)});
     row = 0;
     for (const TBinL& r : model_.resources())
         models_[1]->insert(row++, {q(r.name), d(r.address), q(r.date), q(r.size), q(r.type), d(r.referrer)});

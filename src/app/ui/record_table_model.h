@@ -1,9 +1,16 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace corvane {
+
+// A page's type field carries "#%" and its character-set code after the
+// content type; the list shows the content type.
+inline QString contentTypeText(const std::string& type) {
+    return QString::fromStdString(type.substr(0, type.find("#%")));
+}
 
 // The rows of one list as texts, filled in the order the crawl finds them.
 class RecordTableModel : public QAbstractTableModel {

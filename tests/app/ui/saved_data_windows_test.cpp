@@ -294,6 +294,8 @@ private slots:
         QCOMPARE(w->listModel(ListTab::Errors)->rowCount(), errors);
         QVERIFY(w->tabs()->isTabVisible(w->tabs()->indexOf(w->listTab(ListTab::Errors))));
         QVERIFY(w->addressBox()->currentText().contains(QStringLiteral("/index.html")));
+        // The type column shows the content type, not the stored character-set code.
+        QCOMPARE(w->listModel(ListTab::Pages)->text(0, 4), QStringLiteral("text/html"));
         QVERIFY(w->progressText(0).startsWith(QStringLiteral("未検査")));
         QVERIFY(w->progressText(1).startsWith(QStringLiteral("検査済み")));
         QVERIFY(w->saveAsAction()->isEnabled());
