@@ -381,7 +381,7 @@ void TMain::createCentre() {
             view->setColumnWidth(1, 300);
             view->setColumnWidth(2, 140);
             view->setColumnWidth(3, 60);
-            view->setColumnWidth(4, 150);  // "text/html; charset=..." whole
+            view->setColumnWidth(4, 100);
         }
         listViews_[i] = view;
         tabs_->addTab(view, QString::fromUtf8(d.caption));
