@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "cli/cli.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 namespace corvane {
 namespace {
 
+using test::runCli;
+
 using test::readFileBytes;
 using test::TempHome;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-Result runCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(ConfigCommand, SetWritesCodePage932AndGetReadsBack) {
     TempHome home;

@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "cli/cli.h"
 #include "common/linefile.h"
 #include "sitedata/saved_data_fixture.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 // save, overwrite, list, open, import, rename, delete and move from the command line.
 namespace corvane {
 namespace {
 
+using test::runCli;
+
 namespace fs = std::filesystem;
 using test::TempHome;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
 
-Result runCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = cli::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(SavedDataCli, UsageErrorsExitWithTwo) {
     TempHome home;

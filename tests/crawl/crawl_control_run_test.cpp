@@ -16,30 +16,17 @@
 #include "sitedata/site_data_reader.h"
 #include "sitedata/site_loader.h"
 #include "support/http_test_server.h"
+#include "support/no_proxy_env.h"
 #include "support/temp_home.h"
 
 namespace corvane {
 namespace {
 
+using test::NoProxyEnv;
+
 namespace fs = std::filesystem;
 using test::LocalHttpServer;
 
-class NoProxyEnv {
-public:
-    NoProxyEnv() {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                 "no_proxy", "NO_PROXY"}) {
-            if (const char* v = std::getenv(name)) saved_[name] = v;
-            unsetenv(name);
-        }
-    }
-    ~NoProxyEnv() {
-        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    std::map<std::string, std::string> saved_;
-};
 
 // Answers from a script, then by the preselected button; remembers every box.
 class ScriptedPrompter : public Prompter {

@@ -11,31 +11,17 @@
 #include "app/site_values.h"
 #include "common/base64.h"
 #include "support/http_test_server.h"
+#include "support/no_proxy_env.h"
 #include "support/temp_home.h"
 
 namespace corvane {
 namespace {
 
+using test::NoProxyEnv;
+
 using test::LocalHttpServer;
 using namespace std::chrono_literals;
 
-// The proxy of the machine running the tests must not take part.
-class NoProxyEnv {
-public:
-    NoProxyEnv() {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                 "no_proxy", "NO_PROXY"}) {
-            if (const char* v = std::getenv(name)) saved_[name] = v;
-            unsetenv(name);
-        }
-    }
-    ~NoProxyEnv() {
-        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    std::map<std::string, std::string> saved_;
-};
 
 class FetchTest : public ::testing::Test {
 protected:
