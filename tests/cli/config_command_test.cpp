@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "cli/cli.h"
 #include "support/cli_run.h"
 #include "support/temp_home.h"

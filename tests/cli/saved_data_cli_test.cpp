@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "cli/cli.h"
 #include "common/linefile.h"
 #include "sitedata/saved_data_fixture.h"
@@ -15,7 +14,6 @@ using test::runCli;
 
 namespace fs = std::filesystem;
 using test::TempHome;
-
 
 
 TEST(SavedDataCli, UsageErrorsExitWithTwo) {
