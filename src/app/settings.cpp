@@ -80,6 +80,7 @@ const std::vector<SettingKey>& settingKeys() {
         S("options", "localindex", &St::localIndex),
         B("options", "stripe_pattern", &St::stripePattern),
         B("options", "showmetadata", &St::showMetadata),
+        I("options", "fetch_window", &St::fetchWindow),
         B("contents", "allow_scripts", &St::allowScripts),
         B("contents", "allow_java", &St::allowJava),
         B("contents", "allow_activex", &St::allowActiveX),

@@ -8,6 +8,10 @@
 namespace corvane {
 
 inline constexpr const char* kDefaultUserAgent = "Korvo/0.9.9.25";
+inline constexpr int kDefaultFetchWindow = 4;
+inline constexpr int kMaxFetchWindow = 16;
+// A stored window outside 1 to kMaxFetchWindow is taken as the nearest end.
+inline int clampFetchWindow(int n) { return n < 1 ? 1 : n > kMaxFetchWindow ? kMaxFetchWindow : n; }
 
 // Every global setting of the configuration file, with its default.
 struct Settings {
@@ -51,6 +55,7 @@ struct Settings {
     std::string localIndex = "index.html";
     bool stripePattern = true;
     bool showMetadata = true;
+    int fetchWindow = kDefaultFetchWindow;
     // contents
     bool allowScripts = true;
     bool allowJava = true;

@@ -31,8 +31,10 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: corvane-cli [--yes|--no] crawl ADDRESS [/H:1|/H:0] [/R:1|/R:0] [/C:1|/C:0] [/Q:1|/Q:0]\n"
     "                                       [/G:KEYWORD] [/X] [/U:USER] [/P:PASSWORD] [/S:POSTDATA]\n"
-    "       corvane-cli [--yes|--no] resume [NAME]\n"
-    "       corvane-cli [--yes|--no] recheck\n";
+    "                                       [--window N]\n"
+    "       corvane-cli [--yes|--no] resume [NAME] [--window N]\n"
+    "       corvane-cli [--yes|--no] recheck [--window N]\n"
+    "  --window N  requests in flight at once, 1 to 16 (default: options/fetch_window)\n";
 
 bool isOnOffSwitch(const std::string& a) {
     static constexpr std::array<char, 4> kLetters = {'H', 'R', 'C', 'Q'};
@@ -177,8 +179,41 @@ bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace
 
-std::optional<CrawlParameters> parseCrawlParameters(const std::vector<std::string>& args, std::string& error) {
+bool takeWindowOption(std::vector<std::string>& args, std::optional<int>& window, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string value;
+        std::size_t taken = 1;
+        if (args[i] == "--window") {
+            if (i + 1 >= args.size()) {
+                error = "--window needs a number";
+                return false;
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else if (args[i].starts_with("--window=")) {
+            value = args[i].substr(9);
+        } else {
+            continue;
+        }
+        const bool digits = !value.empty() && value.size() <= 2 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        const int n = digits ? std::stoi(value) : 0;
+        if (n < 1 || n > kMaxFetchWindow) {
+            error = "--window takes a number from 1 to " + std::to_string(kMaxFetchWindow) + ": " + value;
+            return false;
+        }
+        window = n;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        --i;
+    }
+    return true;
+}
+
+std::optional<CrawlParameters> parseCrawlParameters(const std::vector<std::string>& given, std::string& error) {
     CrawlParameters p;
+    std::vector<std::string> args = given;
+    if (!takeWindowOption(args, p.window, error)) return std::nullopt;
     bool haveAddress = false;
     for (const auto& a : args) {
         if (isOnOffSwitch(a) || a == "/X" || isValueSwitch(a)) {
@@ -265,6 +300,7 @@ int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ost
         control.addressBox = address;
         control.loadSiteValues(params->address);
         applyCrawlSwitches(*params, control.ini(), control.settings, control.site);
+        if (params->window) control.settings.fetchWindow = *params->window;
         StartResult result = control.start();
         if (result != StartResult::Started) return startFailed(result, control, err);
         return runAndReport(control, progress, out, err);
@@ -284,8 +320,14 @@ bool continuesUnsaved(const fs::path& dataFolder, const std::string& name) {
     return !d.registered && !d.dataName.empty() && equalsNoCase(d.dataName, name);
 }
 
-int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule rule, std::ostream& out,
+int continueRun(bool recheck, std::vector<std::string> args, AnswerRule rule, std::ostream& out,
                 std::ostream& err) {
+    std::optional<int> window;
+    std::string error;
+    if (!takeWindowOption(args, window, error)) {
+        err << "corvane-cli: " << error << "\n" << kUsage;
+        return kExitUsage;
+    }
     // A name opens saved data first, as the window would before its resume.
     const bool named = !recheck && args.size() == 1 && !args[0].starts_with("-") && !isTemporaryDataName(args[0]);
     if (!args.empty() && !named) {
@@ -319,6 +361,7 @@ int continueRun(bool recheck, const std::vector<std::string>& args, AnswerRule r
         // Authentication and form data of the start address; the options
         // of the run come from its description.
         control.site = readSiteValues(control.ini(), control.addressBox);
+        if (window) control.settings.fetchWindow = *window;
         StartResult result;
         if (recheck) {
             if (model.errors.empty()) {

@@ -18,7 +18,12 @@ struct CrawlParameters {
     std::string address;
     std::vector<std::string> switches;  // in the order given, with their positions kept below
     std::vector<bool> afterAddress;     // parallel: the switch came after the address
+    std::optional<int> window;          // --window N
 };
+
+// Removes "--window N" (or "--window=N") from args. False with `error` set
+// when N is not a whole number from 1 to 16.
+bool takeWindowOption(std::vector<std::string>& args, std::optional<int>& window, std::string& error);
 
 // nullopt with `error` set for an unknown switch or a second address.
 std::optional<CrawlParameters> parseCrawlParameters(const std::vector<std::string>& args, std::string& error);

@@ -48,6 +48,7 @@ CrawlSettings crawlSettingsFrom(const Settings& s) {
     c.setOuterExclusion = s.setOuterExclusion;
     c.excludedOuterLinks = s.excludedOuterLinks;
     c.localIndex = s.localIndex;
+    c.fetchWindow = clampFetchWindow(s.fetchWindow);
     return c;
 }
 

@@ -74,8 +74,13 @@ std::string CrawlRun::referrerOf(const std::string& address) const {
     return job_.settings.startAddress;
 }
 
+std::string CrawlRun::requestAddress(std::string entry) {
+    if (const auto braces = entry.find("{{"); braces != std::string::npos) entry.replace(braces, 2, "//");
+    return entry;
+}
+
 void CrawlRun::fetchPage(std::string address) {
-    if (const auto braces = address.find("{{"); braces != std::string::npos) address.replace(braces, 2, "//");
+    address = requestAddress(std::move(address));
     std::error_code ec;
     if (address.rfind("http", 0) == 0) {
         fetchWebPage(address);
@@ -95,7 +100,11 @@ void CrawlRun::fetchWebPage(const std::string& address) {
     observer_.stateIcon(crawlicon::kConnecting);
 
     const std::string referrer = referrerOf(address);
-    FetchResult result = requestPage(http, job_.fetch, address, referrer);
+    std::unique_ptr<PendingResponse> ahead;
+    if (window_) {
+        if (const auto request = pageRequest(job_.fetch, address, referrer)) ahead = window_->take(*request);
+    }
+    FetchResult result = requestPage(http, job_.fetch, address, referrer, std::move(ahead));
     if (job_.stopping()) {
         interrupted_ = true;
         return;

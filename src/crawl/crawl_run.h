@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crawl/crawl_job.h"
+#include "crawl/fetch_window.h"
 #include "crawl/html_attribute_scan.h"
 #include "platform/http_client.h"
 #include "sitedata/link_lines.h"
@@ -44,6 +45,10 @@ private:
     // crawler.cpp
     void openRun();
     void mainLoop();
+    // Sends the requests of the next queue entries ahead (fetch_window.cpp).
+    void fillWindow();
+    // The address a queue entry is requested under.
+    static std::string requestAddress(std::string entry);
     void finishRun();
     void buildFolders();
     const CrawlSettings& settings();  // the live copy, quick settings applied
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<DescriptionFile> description_;
     std::unique_ptr<HttpClient> client_;
     std::unique_ptr<HttpResponse> response_;  // the open request of the page being fetched
+    std::unique_ptr<FetchWindow> window_;     // null when one address is asked at a time
     std::filesystem::path scratch_;           // private folder for the work files
     std::unordered_set<std::string> redirectSourcesSeen_;
     std::unordered_set<std::string> errorKeys_;       // address, NUL, message

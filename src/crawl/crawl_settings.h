@@ -33,6 +33,10 @@ struct CrawlSettings {
     std::string excludedOuterLinks;
 
     std::string localIndex = "index.html";  // appended to a local folder address
+
+    // Requests in flight at once: the one being answered and those sent
+    // ahead for the next queue entries. 1 asks one address at a time.
+    int fetchWindow = 1;
 };
 
 }  // namespace corvane

@@ -143,6 +143,7 @@ void CrawlRun::openRun() {
     for (const auto& e : model_.errors) errorKeys_.insert(e.address + '\0' + e.message);
     if (job_.recheck && !job_.folders) job_.folders = std::make_shared<FolderStructure>();
 
+    if (s.fetchWindow > 1) window_ = std::make_unique<FetchWindow>(static_cast<std::size_t>(s.fetchWindow));
     enqueue(s.startAddress);
 }
 
@@ -189,6 +190,7 @@ void CrawlRun::mainLoop() {
         }
         interrupted_ = false;
         try {
+            fillWindow();
             fetchPage(entry);
         } catch (const std::exception&) {
             // One page's failure never ends the run.
@@ -219,6 +221,8 @@ void CrawlRun::mainLoop() {
 }
 
 void CrawlRun::finishRun() {
+    // Answers nobody reached are dropped with their transfers.
+    window_.reset();
     response_.reset();
     client_.reset();
     observer_.statusText("");

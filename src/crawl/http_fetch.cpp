@@ -76,14 +76,25 @@ std::string failureMessage(const HttpResponse& response, const std::string& code
     return httpStatusText(code);
 }
 
-FetchResult send(HttpClient& client, const FetchSettings& settings, const std::string& address,
-                 const std::string& referrer, bool post) {
+std::optional<HttpRequest> makeRequest(const FetchSettings& settings, const std::string& address,
+                                       const std::string& referrer, bool post) {
     auto headers = requestHeaders(referrer);
-    if (!headers) return failure({}, kNoResponse);
+    if (!headers) return std::nullopt;
     HttpRequest request{address, std::move(*headers), std::nullopt};
     if (post) request.formData = settings.postData;
+    return request;
+}
 
-    std::unique_ptr<HttpResponse> response = client.open(request);
+bool isPost(const FetchSettings& settings, const std::string& address) {
+    return !settings.postData.empty() && address == settings.startAddress;
+}
+
+FetchResult send(HttpClient& client, const FetchSettings& settings, const std::string& address,
+                 const std::string& referrer, bool post, std::unique_ptr<PendingResponse> ahead) {
+    const auto request = makeRequest(settings, address, referrer, post);
+    if (!request) return failure({}, kNoResponse);
+
+    std::unique_ptr<HttpResponse> response = ahead ? ahead->take() : client.open(*request);
     if (!response) return failure({}, kNoResponse);
     auto code = response->statusCode();
     if (!code) return failure({}, kNoResponse);
@@ -168,15 +179,24 @@ bool sameOrigin(const std::string& a, const std::string& b) {
     return oa && ob && *oa == *ob;
 }
 
+std::optional<HttpRequest> pageRequest(const FetchSettings& settings, const std::string& address,
+                                       const std::string& referrer) {
+    return makeRequest(settings, address, referrer, isPost(settings, address));
+}
+
+std::optional<HttpRequest> resourceRequest(const FetchSettings& settings, const std::string& address,
+                                           const std::string& referrer) {
+    return makeRequest(settings, address, referrer, false);
+}
+
 FetchResult requestPage(HttpClient& client, const FetchSettings& settings, const std::string& address,
-                        const std::string& referrer) {
-    const bool post = !settings.postData.empty() && address == settings.startAddress;
-    return send(client, settings, address, referrer, post);
+                        const std::string& referrer, std::unique_ptr<PendingResponse> ahead) {
+    return send(client, settings, address, referrer, isPost(settings, address), std::move(ahead));
 }
 
 FetchResult requestResource(HttpClient& client, const FetchSettings& settings, const std::string& address,
-                            const std::string& referrer) {
-    return send(client, settings, address, referrer, false);
+                            const std::string& referrer, std::unique_ptr<PendingResponse> ahead) {
+    return send(client, settings, address, referrer, false, std::move(ahead));
 }
 
 ResponseInfo readResponseInfo(const HttpResponse& response, const std::string& address) {

@@ -61,11 +61,17 @@ struct FetchResult {
 };
 
 // A page is sent as a POST when it is the start address and form data is
-// set for it; else, like every resource, as a GET.
+// set for it; else, like every resource, as a GET. `ahead`, when given, is
+// the same request sent earlier (see pageRequest) and is answered instead.
 FetchResult requestPage(HttpClient& client, const FetchSettings& settings, const std::string& address,
-                        const std::string& referrer);
+                        const std::string& referrer, std::unique_ptr<PendingResponse> ahead = nullptr);
 FetchResult requestResource(HttpClient& client, const FetchSettings& settings, const std::string& address,
-                            const std::string& referrer);
+                            const std::string& referrer, std::unique_ptr<PendingResponse> ahead = nullptr);
+// The requests those two send; absent when nothing may be sent.
+std::optional<HttpRequest> pageRequest(const FetchSettings& settings, const std::string& address,
+                                       const std::string& referrer);
+std::optional<HttpRequest> resourceRequest(const FetchSettings& settings, const std::string& address,
+                                           const std::string& referrer);
 
 struct ResponseInfo {
     std::string size;         // decimal, or "??"

@@ -147,10 +147,27 @@ public:
 
     // False when nothing answered.
     bool start() {
+        launch();
+        return awaitHeaders();
+    }
+
+    // Sends the request without waiting for its answer.
+    void launch() {
         reset();
         lastActivity_ = Clock::now();
-        if (!context_->attach(easy_, this)) return false;
+        if (!context_->attach(easy_, this)) {
+            done_ = true;
+            result_ = CURLE_FAILED_INIT;
+            return;
+        }
         attached_ = true;
+        context_->perform();
+    }
+
+    // False when nothing answered. Silence counts from the call: a request
+    // sent ahead waits for its turn, not for the server.
+    bool awaitHeaders() {
+        lastActivity_ = Clock::now();
         while (!finalHeaders_ && !done_) pump();
         return finalHeaders_;
     }
@@ -379,6 +396,18 @@ void TransferContext::perform() {
     }
 }
 
+class CurlPendingResponse final : public PendingResponse {
+public:
+    explicit CurlPendingResponse(std::unique_ptr<CurlHttpResponse> response) : response_(std::move(response)) {}
+    std::unique_ptr<HttpResponse> take() override {
+        if (!response_ || !response_->awaitHeaders()) return nullptr;
+        return std::move(response_);
+    }
+
+private:
+    std::unique_ptr<CurlHttpResponse> response_;
+};
+
 std::string percentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -536,16 +565,20 @@ public:
     }
 
     std::unique_ptr<HttpResponse> open(const HttpRequest& request) override {
-        for (const HttpHeaderLine& h : request.headers) {
-            if (h.name.empty() || h.name.find_first_of(": \t") != std::string::npos || !isSafeHeaderText(h.name) ||
-                !isSafeHeaderText(h.value))
-                throw Error("改行を含むヘッダーは送信できません。");
-        }
+        checkHeaders(request);
         if (options_.offline || !isSafeHeaderText(request.url)) return nullptr;
-        if (!context_) context_ = std::make_shared<TransferContext>();
-        auto response = std::make_unique<CurlHttpResponse>(options_, request, context_);
+        auto response = std::make_unique<CurlHttpResponse>(options_, request, context());
         if (!response->start()) return nullptr;
         return response;
+    }
+
+    std::unique_ptr<PendingResponse> begin(const HttpRequest& request) override {
+        // What open() refuses or throws for is left to the turn of the request.
+        if (options_.offline || !isSafeHeaderText(request.url) || !headersAcceptable(request))
+            return HttpClient::begin(request);
+        auto response = std::make_unique<CurlHttpResponse>(options_, request, context());
+        response->launch();
+        return std::make_unique<CurlPendingResponse>(std::move(response));
     }
 
     std::unique_ptr<FtpSession> connectFtp(const std::string& host, int port) override {
@@ -612,6 +645,22 @@ private:
         const CURLcode rc = curl_easy_perform(easy);
         curl_easy_cleanup(easy);
         return rc == CURLE_OK;
+    }
+
+    static bool headersAcceptable(const HttpRequest& request) {
+        for (const HttpHeaderLine& h : request.headers) {
+            if (h.name.empty() || h.name.find_first_of(": \t") != std::string::npos || !isSafeHeaderText(h.name) ||
+                !isSafeHeaderText(h.value))
+                return false;
+        }
+        return true;
+    }
+    static void checkHeaders(const HttpRequest& request) {
+        if (!headersAcceptable(request)) throw Error("改行を含むヘッダーは送信できません。");
+    }
+    const std::shared_ptr<TransferContext>& context() {
+        if (!context_) context_ = std::make_shared<TransferContext>();
+        return context_;
     }
 
     HttpClientOptions options_;

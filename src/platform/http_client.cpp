@@ -6,6 +6,16 @@ namespace corvane {
 
 namespace {
 
+class DeferredResponse final : public PendingResponse {
+public:
+    DeferredResponse(HttpClient& client, HttpRequest request) : client_(client), request_(std::move(request)) {}
+    std::unique_ptr<HttpResponse> take() override { return client_.open(request_); }
+
+private:
+    HttpClient& client_;
+    HttpRequest request_;
+};
+
 std::vector<std::string_view> splitEntries(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -47,6 +57,10 @@ std::string env(const char* lower, const char* upper) {
 }
 
 }  // namespace
+
+std::unique_ptr<PendingResponse> HttpClient::begin(const HttpRequest& request) {
+    return std::make_unique<DeferredResponse>(*this, request);
+}
 
 ProxyServer::ProxyServer(std::string_view setting) {
     for (std::string_view entry : splitEntries(setting)) {

@@ -40,6 +40,7 @@ struct HttpClientOptions {
 struct HttpHeaderLine {
     std::string name;
     std::string value;
+    bool operator==(const HttpHeaderLine&) const = default;
 };
 
 struct HttpRequest {
@@ -48,6 +49,7 @@ struct HttpRequest {
     // Set: an HTTP/1.0 POST of this form data
     // (application/x-www-form-urlencoded); else a GET over HTTP/1.1.
     std::optional<std::string> formData;
+    bool operator==(const HttpRequest&) const = default;
 };
 
 // An answered request. Redirects are already followed; everything read
@@ -98,6 +100,15 @@ public:
     virtual std::string lastReply() const = 0;
 };
 
+// A request sent ahead of its turn, so that several run side by side.
+class PendingResponse {
+public:
+    virtual ~PendingResponse() = default;
+    // Waits for the answer and returns what open() would have returned for
+    // the request; the silence time-out counts from this call. Once only.
+    virtual std::unique_ptr<HttpResponse> take() = 0;
+};
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -105,6 +116,10 @@ public:
     // Null when the server could not be reached or answered nothing.
     // Throws corvane::Error for a header that is refused.
     virtual std::unique_ptr<HttpResponse> open(const HttpRequest& request) = 0;
+
+    // Sends the request and returns at once. A client that cannot run
+    // requests side by side sends it when its answer is taken.
+    virtual std::unique_ptr<PendingResponse> begin(const HttpRequest& request);
 
     // Null when the login failed.
     virtual std::unique_ptr<FtpSession> connectFtp(const std::string& host, int port = 21) = 0;

@@ -127,5 +127,37 @@ TEST(ConsolePrompter, AnswersByRule) {
     }
 }
 
+TEST(CrawlSwitches, WindowOptionTakesOneToSixteen) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> window;  // absent: refused
+    };
+    const Case cases[] = {
+        {{"http://a.jp/", "--window", "8"}, 8},
+        {{"--window=1", "http://a.jp/"}, 1},
+        {{"http://a.jp/", "--window", "16"}, 16},
+        {{"http://a.jp/", "--window", "17"}, std::nullopt},
+        {{"http://a.jp/", "--window", "0"}, std::nullopt},
+        {{"http://a.jp/", "--window", "-2"}, std::nullopt},
+        {{"http://a.jp/", "--window=4x"}, std::nullopt},
+        {{"http://a.jp/", "--window"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto p = parseCrawlParameters(c.args, error);
+        SCOPED_TRACE(c.args.back());
+        if (!c.window) {
+            EXPECT_FALSE(p);
+            EXPECT_NE(error.find("--window"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(p) << error;
+        EXPECT_EQ(p->window, c.window);
+        // The option is not taken for the address or a switch.
+        EXPECT_EQ(p->address, "http://a.jp/");
+        EXPECT_TRUE(p->switches.empty());
+    }
+}
+
 }  // namespace
 }  // namespace corvane::cli

@@ -303,6 +303,9 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder) {
 }
 
 TEST_F(CrawlControlTest, StoppedRunSavedUnderANameResumesFromItsSavedCopy) {
+    // One request at a time: requests sent ahead when the stop came would
+    // be sent again by the resume, and this counts every request.
+    control->settings.fetchWindow = 1;
     CrawlControl* running = control.get();
     recorder.onStatus = [&running](const std::string& t) {
         if (t.ends_with(" の解析完了")) running->stopFlag()->store(true);
@@ -322,6 +325,7 @@ TEST_F(CrawlControlTest, StoppedRunSavedUnderANameResumesFromItsSavedCopy) {
     // A later session opens the saved data and resumes it.
     SiteModel opened;
     CrawlControl again(home.path(), opened, prompter, recorder);
+    again.settings.fetchWindow = 1;
     running = &again;
     LoadOptions options;
     options.environment = {home.path(), home.path() / "CORVX.ini"};

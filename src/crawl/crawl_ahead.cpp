@@ -1,0 +1,56 @@
+#include <unordered_set>
+
+#include "crawl/crawl_run.h"
+#include "crawl/site_scope.h"
+#include "crawl/url_resolve.h"
+
+namespace corvane {
+
+namespace {
+
+// Entries the queue holds before any request is sent ahead of them: a run
+// whose queue starts with many entries dealt with already (a resume) does
+// not scan its whole queue for every page.
+constexpr std::size_t kScanLimit = 256;
+
+}  // namespace
+
+// Only entries the sequential crawl is sure to request are sent ahead. An
+// entry is fetched when it reaches the head of the queue unless it is in
+// CheckedList by then. An address outside the site joins that list as an
+// external link whenever a page links it; one inside joins it only while an
+// entry ahead of it is handled: that entry itself (also with "{{" read as
+// "//") and its "/" and default-document forms. Entries outside the site
+// and those forms wait for their turn.
+void CrawlRun::fillWindow() {
+    if (!window_ || job_.stopping()) return;
+    const CrawlSettings& s = settings();
+    std::vector<std::string> wanted;
+    std::vector<std::string> kept;  // wanted, and the head entry about to be taken
+    std::unordered_set<std::string> markable;
+    const std::size_t n = std::min(model_.queue.size(), kScanLimit);
+    for (std::size_t i = 0; i < n && wanted.size() < window_->ahead(); ++i) {
+        const std::string& entry = model_.queue[i];
+        if (model_.checked.contains(entry)) continue;
+        std::string address = requestAddress(entry);
+        if (i == 0) kept.push_back(address);
+        if (i > 0 && !markable.contains(entry) && !markable.contains(address) && address.rfind("http", 0) == 0 &&
+            isInsideSite(s, address))
+            wanted.push_back(address);
+        for (const std::string& form : {entry, address}) {
+            markable.insert(form);
+            markable.insert(form + "/");
+            markable.insert(withDefaultDocument(form, s.localIndex));
+            markable.insert(withDefaultDocument(form + "/", s.localIndex));
+        }
+    }
+    kept.insert(kept.end(), wanted.begin(), wanted.end());
+    window_->keepOnly(kept);
+    for (const std::string& address : wanted) {
+        if (window_->holds(address)) continue;
+        if (const auto request = pageRequest(job_.fetch, address, referrerOf(address)))
+            window_->send(client(), *request);
+    }
+}
+
+}  // namespace corvane
