@@ -27,7 +27,9 @@ std::vector<LinkMenuItem> linkMenuItems(const std::vector<LinkingPage>& pages, L
         const auto& page = pages[i];
         LinkMenuItem item;
         const std::string shown = displayAddress(page.address);
-        item.caption = linkMenuAccelerator(i) + shown;
+        item.accelerator = linkMenuAccelerator(i);
+        item.shown = shown;
+        item.caption = item.accelerator + shown;
         item.address = page.address;
         const bool marked = style == LinkMenuStyle::Submenu && page.redirect;
         item.checked = marked;

@@ -39,7 +39,9 @@ struct LinkMenuSubItem {
 };
 
 struct LinkMenuItem {
-    std::string caption;   // accelerator + address in display form
+    std::string caption;      // accelerator + address in display form
+    std::string accelerator;  // "(&0) " ...
+    std::string shown;        // the address in display form
     std::string address;   // the linking page, encoded form
     std::string copyText;  // display form; encoded for a redirect origin
     bool checked = false;  // a redirect origin in the submenu
