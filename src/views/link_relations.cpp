@@ -147,6 +147,21 @@ std::string linkFromPanelText(LinkLookupFailure failure) {
     return {};
 }
 
+LinkFromPanelView linkFromPanelView(const LinkFromResult& result) {
+    LinkFromPanelView v;
+    if (result.failure) {
+        v.entries.push_back(linkFromPanelText(*result.failure));
+        v.redirect.push_back(false);
+        return v;
+    }
+    v.found = true;
+    for (const auto& page : result.pages) {
+        v.entries.push_back(displayAddress(page.address));
+        v.redirect.push_back(page.redirect);
+    }
+    return v;
+}
+
 LinkFromWindowView linkFromWindowView(const LinkFromResult& result) {
     LinkFromWindowView v;
     for (const auto& page : result.pages) {

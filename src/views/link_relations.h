@@ -71,6 +71,15 @@ inline constexpr std::string_view kLinkErrorText = "リンクデータを取得�
 inline constexpr std::string_view kLinkErrorCaption = "リンク取得エラー";
 inline constexpr std::string_view kNoLinkingPageText = "このファイルにリンクしているページはありません。";
 
+// What a list tab's link-from panel shows: the linking pages in display
+// form (a redirect origin is drawn in red), or the failure's single entry.
+struct LinkFromPanelView {
+    std::vector<std::string> entries;
+    std::vector<bool> redirect;  // parallel to entries
+    bool found = false;          // entries are pages, not a failure text
+};
+LinkFromPanelView linkFromPanelView(const LinkFromResult& result);
+
 // What the link-from window lists for a lookup.
 struct LinkFromWindowView {
     std::vector<std::string> entries;  // display forms, or the single "（なし）"

@@ -101,6 +101,19 @@ TEST(LinkFrom, FailuresAndTheirPanelTexts) {
     EXPECT_EQ(linkFromPanelText(LinkLookupFailure::CopyFailed), kLinkErrorText);
 }
 
+TEST(LinkFrom, PanelShowsDisplayFormsWithRedirectMarksOrTheFailure) {
+    SiteModel m = modelWith(1, 0, "000000^000000\n000000^000001~!\n");
+    m.linkSources.append("http://example.jp/%E6%97%A5.html");
+    m.linkSources.append("http://example.jp/old.html");
+    const auto found = linkFromPanelView(findLinkingPages(m, target(0)));
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.entries, (std::vector<std::string>{"http://example.jp/日.html", "http://example.jp/old.html"}));
+    EXPECT_EQ(found.redirect, (std::vector<bool>{false, true}));
+    const auto missing = linkFromPanelView(findLinkingPages(m, "http://example.jp/none.html"));
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.entries, std::vector<std::string>{"データが見つかりません：エラー 0x00000001"});
+}
+
 TEST(LinkFrom, AddressIsNormalisedBeforeTheLookup) {
     SiteModel m = modelWith(0, 2, "000000^000001\n000001^000000\n");
     m.linkTargets.append("http://example.jp/");
