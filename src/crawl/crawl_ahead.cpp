@@ -1,7 +1,9 @@
 #include <unordered_set>
 
 #include "crawl/crawl_run.h"
+#include "crawl/link_class.h"
 #include "crawl/site_scope.h"
+#include "crawl/url_filters.h"
 #include "crawl/url_resolve.h"
 
 namespace corvane {
@@ -50,6 +52,45 @@ void CrawlRun::fillWindow() {
         if (window_->holds(address)) continue;
         if (const auto request = pageRequest(job_.fetch, address, referrerOf(address)))
             window_->send(client(), *request);
+    }
+}
+
+// The links are taken in order as takeLink will take them: a target counts
+// at its first occurrence in the page only, so the pages it queues and the
+// external links it checks never decide a later link. Its style sheets may
+// ask for a planned resource first: that one takes the request if it was
+// sent already and is not sent again otherwise. A resource request the
+// analysis may not reach (a stop, a skip) is dropped unanswered.
+void CrawlRun::planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links) {
+    plannedResources_.clear();
+    resourceWindow_->clear();
+    const CrawlSettings& s = settings();
+    if (!s.checkResources) return;
+    const std::string& referrer = page.address.empty() ? job_.settings.startAddress : page.address;
+    std::unordered_set<std::string_view> seen{page.address};
+    for (const auto& link : links) {
+        if (!link || link->mail) continue;
+        const std::string& address = link->link.address;
+        if (!seen.insert(address).second) continue;
+        const bool inSite = isInsideSite(s, address);
+        if (!inSite && !(s.includePageResources && link->kind == LinkKind::Embedded)) continue;
+        if (inSite && pageFiltersReject(s, address)) continue;
+        if (known(address) || classifyAddress(address) == LinkClass::Page) continue;
+        if (model_.resourceUrls().contains(address) || resourcesTried_.contains(address) ||
+            address.rfind("http", 0) != 0)
+            continue;
+        if (auto request = resourceRequest(job_.fetch, address, referrer))
+            plannedResources_.push_back(std::move(*request));
+    }
+    sendPlannedResources();
+}
+
+void CrawlRun::sendPlannedResources() {
+    while (!plannedResources_.empty() && resourceWindow_->waiting() < resourceWindow_->ahead() + 1 &&
+           !job_.stopping()) {
+        const HttpRequest& request = plannedResources_.front();
+        if (!resourcesTried_.contains(request.url)) resourceWindow_->send(client(), request);
+        plannedResources_.pop_front();
     }
 }
 

@@ -30,35 +30,54 @@ void trimQuotes(std::string& v) {
 
 }  // namespace
 
-void CrawlRun::processCandidate(const PageContext& page, const LinkCandidate& candidate) {
-    if (candidate.value.empty() || containsNoCase(candidate.value, "javascript:")) return;
+std::optional<CrawlRun::CandidateLink> CrawlRun::candidateLink(const PageContext& page,
+                                                               const LinkCandidate& candidate) {
+    if (candidate.value.empty() || containsNoCase(candidate.value, "javascript:")) return std::nullopt;
     std::string value = decodeNumericReferences(candidate.value);
 
     if (value.size() >= 6 && equalsNoCase(std::string_view(value).substr(0, 6), "mailto")) {
-        links_->recordMail(page.address, value);
-        return;
+        CandidateLink mail;
+        mail.mail = true;
+        mail.link.address = std::move(value);
+        return mail;
     }
     const CrawlSettings& s = settings();
-    if (!s.getQuery && value.find('?') != std::string::npos) return;
+    if (!s.getQuery && value.find('?') != std::string::npos) return std::nullopt;
     if (candidate.attribute == "content") {
         const std::string lower = asciiLowerCopy(value);
         const auto at = lower.find("url=");
-        if (at == std::string::npos) return;
+        if (at == std::string::npos) return std::nullopt;
         value.erase(0, at + 4);
     }
     const LinkKind kind = kindOf(value, candidate.attribute);
     trimQuotes(value);
 
     const auto resolved = resolveAddress(page.base.empty() ? page.address : page.base, value);
-    if (!resolved) return;
+    if (!resolved) return std::nullopt;
     const std::string cleaned = cleanUpAddress(*resolved, s.localIndex);
-    if (cleaned.empty()) return;
-    const PageLink link = pageLinkForm(cleaned);
-    if (link.address.empty()) return;
+    if (cleaned.empty()) return std::nullopt;
+    CandidateLink out;
+    out.kind = kind;
+    out.link = pageLinkForm(cleaned);
+    if (out.link.address.empty()) return std::nullopt;
+    return out;
+}
 
+void CrawlRun::processCandidate(const PageContext& page, const LinkCandidate& candidate) {
+    if (const auto link = candidateLink(page, candidate)) takeLink(page, *link);
+}
+
+void CrawlRun::takeLink(const PageContext& page, const CandidateLink& candidate) {
+    if (candidate.mail) {
+        links_->recordMail(page.address, candidate.link.address);
+        return;
+    }
+    const PageLink& link = candidate.link;
+    const LinkKind kind = candidate.kind;
     if (!links_->recordLink(page.address, kind, link.address, link.fragment)) return;
 
-    const bool inSite = isInsideSite(settings(), link.address);
+    const CrawlSettings& s = settings();
+    const bool inSite = isInsideSite(s, link.address);
     const bool embedded = s.includePageResources && kind == LinkKind::Embedded;
     if (inSite || embedded) {
         takeTarget(link.address, inSite, page.address);

@@ -285,6 +285,20 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
         analysis.text.clear();
         const std::vector<LinkCandidate> candidates = linkCandidates(prepared, neglect);
         const std::size_t n = candidates.size();
+        // With requests sent ahead, the links are resolved first so that the
+        // resources they will ask for are known before their turn.
+        std::vector<std::optional<CandidateLink>> resolved;
+        if (window_) {
+            resolved.reserve(n);
+            for (const LinkCandidate& candidate : candidates) {
+                try {
+                    resolved.push_back(candidateLink(context, candidate));
+                } catch (const std::exception&) {
+                    resolved.emplace_back();
+                }
+            }
+            planResources(context, resolved);
+        }
         int shownShare = -1;
         struct LinkLinesHeld {
             SiteDataWriter& files;
@@ -301,7 +315,12 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             if (job_.stopping()) break;
             if (job_.skipRequested.exchange(false)) break;
             try {
-                processCandidate(context, candidates[i]);
+                if (window_) {
+                    if (resolved[i]) takeLink(context, *resolved[i]);
+                    sendPlannedResources();
+                } else {
+                    processCandidate(context, candidates[i]);
+                }
             } catch (const std::exception&) {
                 // A bad link loses only itself.
             }

@@ -92,7 +92,12 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
         if (settings().checkResources) {
             observer_.subStatus(subpanel::kMessage, shownName + " を調べています ...");
             const std::string& sentReferrer = referrer.empty() ? job_.settings.startAddress : referrer;
-            FetchResult result = requestResource(client(), job_.fetch, address, sentReferrer);
+            std::unique_ptr<PendingResponse> ahead;
+            if (resourceWindow_) {
+                if (const auto request = resourceRequest(job_.fetch, address, sentReferrer))
+                    ahead = resourceWindow_->take(*request);
+            }
+            FetchResult result = requestResource(client(), job_.fetch, address, sentReferrer, std::move(ahead));
             if (!result.ok()) {
                 const bool quiet = !result.status.empty() && result.status.find("401") == std::string::npos &&
                                    numberedLastSegment(address);

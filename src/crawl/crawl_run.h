@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
 #include "crawl/html_attribute_scan.h"
+#include "crawl/url_resolve.h"
 #include "platform/http_client.h"
 #include "sitedata/link_lines.h"
 #include "sitedata/link_recorder.h"
@@ -35,6 +37,13 @@ private:
         std::string address;  // as analysed
         std::string base;     // base element's address, maybe empty
     };
+    // A link candidate resolved: a mail address, or a link's kind and target.
+    struct CandidateLink {
+        bool mail = false;  // link.address then holds the "mailto" value
+        LinkKind kind{};
+        PageLink link;
+    };
+
     struct Body {
         std::string size;
         std::string date;
@@ -45,8 +54,12 @@ private:
     // crawler.cpp
     void openRun();
     void mainLoop();
-    // Sends the requests of the next queue entries ahead (fetch_window.cpp).
+    // Requests sent ahead (crawl_ahead.cpp): those of the next queue
+    // entries, and those of the resources that the links of a page are
+    // sure to ask for, sent as room comes free.
     void fillWindow();
+    void planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links);
+    void sendPlannedResources();
     // The address a queue entry is requested under.
     static std::string requestAddress(std::string entry);
     void finishRun();
@@ -71,6 +84,9 @@ private:
 
     // crawl_links.cpp
     void processCandidate(const PageContext& page, const LinkCandidate& candidate);
+    // Nothing is recorded or changed; absent for a candidate that is no link.
+    std::optional<CandidateLink> candidateLink(const PageContext& page, const LinkCandidate& candidate);
+    void takeLink(const PageContext& page, const CandidateLink& link);
     // An in-site address, or one taken as a resource: queue, inspect or leave.
     void takeTarget(const std::string& address, bool inSite, const std::string& referrer);
     void processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text);
@@ -92,6 +108,8 @@ private:
     std::unique_ptr<HttpClient> client_;
     std::unique_ptr<HttpResponse> response_;  // the open request of the page being fetched
     std::unique_ptr<FetchWindow> window_;     // null when one address is asked at a time
+    std::unique_ptr<FetchWindow> resourceWindow_;
+    std::deque<HttpRequest> plannedResources_;  // of the page being analysed, not sent yet
     std::filesystem::path scratch_;           // private folder for the work files
     std::unordered_set<std::string> redirectSourcesSeen_;
     std::unordered_set<std::string> errorKeys_;       // address, NUL, message

@@ -143,7 +143,10 @@ void CrawlRun::openRun() {
     for (const auto& e : model_.errors) errorKeys_.insert(e.address + '\0' + e.message);
     if (job_.recheck && !job_.folders) job_.folders = std::make_shared<FolderStructure>();
 
-    if (s.fetchWindow > 1) window_ = std::make_unique<FetchWindow>(static_cast<std::size_t>(s.fetchWindow));
+    if (s.fetchWindow > 1) {
+        window_ = std::make_unique<FetchWindow>(static_cast<std::size_t>(s.fetchWindow));
+        resourceWindow_ = std::make_unique<FetchWindow>(static_cast<std::size_t>(s.fetchWindow));
+    }
     enqueue(s.startAddress);
 }
 
@@ -222,6 +225,8 @@ void CrawlRun::mainLoop() {
 
 void CrawlRun::finishRun() {
     // Answers nobody reached are dropped with their transfers.
+    plannedResources_.clear();
+    resourceWindow_.reset();
     window_.reset();
     response_.reset();
     client_.reset();

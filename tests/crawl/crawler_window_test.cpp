@@ -42,6 +42,8 @@ public:
         index += "<a href=\"dir\">dir</a><a href=\"dir/\">dir/</a><a href=\"moved.html\">moved</a>"
                  "<a href=\"away.html\">away</a><a href=\"gone.html\">gone</a><a href=\"doc.pdf\">pdf</a>"
                  "<img src=\"pic.php\"><img src=\"broken.png\"><img src=\"old.png\"><a href=\"http://127.0.0.9:9/x.html\">x</a>"
+                 // also a picture of the style sheet, taken there first
+                 "<img src=\"img/bg.png\">"
                  "</body></html>";
         pageAt("/", index);
         for (int i = 0; i < 30; ++i) {
