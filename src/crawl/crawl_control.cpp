@@ -135,7 +135,7 @@ StartResult CrawlControl::start() {
     if (!ready_) return StartResult::NotReady;
     lastResult_ = StartResult::Refused;
     if (!validateAndProbe()) return lastResult_;
-    observer_.playSound(settings.startingSound);
+    observer_.playSound(SoundCue::Starting, settings.startingSound);
     if (!prepare()) return StartResult::Failed;
     return StartResult::Started;
 }
@@ -426,7 +426,7 @@ RunSummary CrawlControl::finish() {
     id.unmeasured = summary.unmeasured;
     id.temporary = true;
     if (overwriteSaveEnabled) observer_.statusText(id.currentDataName + " - 更新中");
-    observer_.playSound(settings.finishingSound);
+    observer_.playSound(SoundCue::Finishing, settings.finishingSound);
 
     std::string mapText;
     for (auto& line : model_.linkMap.sorted()) mapText += line + "\n";

@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "app/site_values.h"
+#include "app/sound_choice.h"
 #include "common/ini.h"
 #include "common/prompter.h"
 #include "crawl/crawl_job.h"
@@ -84,7 +85,7 @@ public:
     // The start command put a new text into the address box.
     virtual void addressBoxChanged(const std::string& /*text*/) {}
     // "default", "nothing" or a sound file (settings starting/finishing sound).
-    virtual void playSound(const std::string& /*setting*/) {}
+    virtual void playSound(SoundCue /*cue*/, const std::string& /*setting*/) {}
     // Hide the tabs of a finished run, close the tool windows, empty the
     // views (lists unless resuming; tree and file list unless re-checking),
     // show the crawl gauge, mark the indicator active, disable commands.

@@ -136,8 +136,8 @@ void CrawlObserverAdapter::switchToTab(ListTab tab) {
 void CrawlObserverAdapter::addressBoxChanged(const std::string& text) {
     post([text](CrawlControlObserver& o) { o.addressBoxChanged(text); });
 }
-void CrawlObserverAdapter::playSound(const std::string& setting) {
-    post([setting](CrawlControlObserver& o) { o.playSound(setting); });
+void CrawlObserverAdapter::playSound(SoundCue cue, const std::string& setting) {
+    post([cue, setting](CrawlControlObserver& o) { o.playSound(cue, setting); });
 }
 void CrawlObserverAdapter::runPreparing(bool resume, bool recheck) {
     post([resume, recheck](CrawlControlObserver& o) { o.runPreparing(resume, recheck); });

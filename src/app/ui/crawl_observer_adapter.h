@@ -51,7 +51,7 @@ public:
 
     void switchToTab(ListTab tab) override;
     void addressBoxChanged(const std::string& text) override;
-    void playSound(const std::string& setting) override;
+    void playSound(SoundCue cue, const std::string& setting) override;
     void runPreparing(bool resume, bool recheck) override;
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;

@@ -34,6 +34,7 @@
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/record_table_model.h"
 #include "app/ui/saved_data_windows.h"
+#include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "crawl/url_encoding.h"
@@ -731,6 +732,11 @@ void TMain::runPreparing(bool resume, bool /*recheck*/) {
 void TMain::crawlThreadEnded() {
     if (!control_->crawlRunning()) return;
     control_->finish();
+}
+
+void TMain::playSound(SoundCue cue, const std::string& setting) {
+    if (!sound_) sound_ = new SoundPlayer(this);
+    sound_->play(cue, setting);
 }
 
 void TMain::runFinished(const RunSummary& summary) {

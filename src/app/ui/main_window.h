@@ -29,6 +29,7 @@ class GaugeBar;
 class MessageBoxPrompter;
 class RecordTableModel;
 class SavedDataRegistry;
+class SoundPlayer;
 class TLoadingWindow;
 class Tsaved_list;
 
@@ -127,6 +128,7 @@ private:
     void runPreparing(bool resume, bool recheck) override;
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
+    void playSound(SoundCue cue, const std::string& setting) override;
 
     void createActions();
     void createMenus();
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<SavedDataRegistry> registry_;
     Tsaved_list* savedList_ = nullptr;
     TLoadingWindow* loading_ = nullptr;
+    SoundPlayer* sound_ = nullptr;
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;
