@@ -149,6 +149,8 @@ private:
     void showNotice(const QString& text);
     std::vector<std::string> savedUrls() const;
     void createSavedDataCommands();
+    // The tool bars, the address bar and the folder tree.
+    std::vector<QWidget*> controlsDisabledWhileSaving() const;
     void buildRestoreMenu();
     void fillListsFromModel();
     void updateSaveCommands();

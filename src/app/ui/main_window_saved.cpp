@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/ui/main_window.h"
@@ -30,6 +32,27 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string u(const QString& s) { return s.toStdString(); }
 
 constexpr const char* kTemporaryName = "_TemporaryData";
+
+// While saving, the tool bars (the address bar among them) and the folder
+// tree take no input; each gets back the state it had.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(std::vector<QWidget*> widgets) {
+        for (QWidget* w : widgets) {
+            if (!w || !w->isEnabled()) continue;
+            w->setEnabled(false);
+            disabled_.push_back(w);
+        }
+    }
+    ~ControlsDisabled() {
+        for (QWidget* w : disabled_) w->setEnabled(true);
+    }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> disabled_;
+};
 
 // Questions and results of a save or a load come while the loading window
 // is up; it goes first so that it is not left half hidden behind them.
@@ -143,7 +166,11 @@ void TMain::saveAsCommand() {
         request.folder = u(form.folder());
         LoadingAwarePrompter prompter(*prompter_, *loading_);
         SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
-        const SaveAsResult result = saveAs(ctx, request);
+        SaveAsResult result;
+        {
+            const ControlsDisabled quiet(controlsDisabledWhileSaving());
+            result = saveAs(ctx, request);
+        }
         loading_->close();
         if (result == SaveAsResult::AskAgain) continue;
         if (result == SaveAsResult::Saved) {
@@ -156,12 +183,22 @@ void TMain::saveAsCommand() {
     savedListChanged();
 }
 
+std::vector<QWidget*> TMain::controlsDisabledWhileSaving() const {
+    std::vector<QWidget*> out;
+    for (QToolBar* bar : findChildren<QToolBar*>()) out.push_back(bar);
+    return out;
+}
+
 void TMain::overwriteCommand() {
     if (control_->crawlRunning() || model_.identity.currentDataName.empty()) return;
     overwriteAction_->setEnabled(false);
     LoadingAwarePrompter prompter(*prompter_, *loading_);
     SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
-    const bool saved = overwriteSave(ctx);
+    bool saved = false;
+    {
+        const ControlsDisabled quiet(controlsDisabledWhileSaving());
+        saved = overwriteSave(ctx);
+    }
     loading_->close();
     if (saved) control_->overwriteSaveEnabled = false;
     savedListChanged();

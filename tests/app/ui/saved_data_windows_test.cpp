@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <deque>
 #include <fstream>
+#include <QToolBar>
 #include <functional>
 #include <thread>
 
@@ -32,9 +33,11 @@ class ScriptedPrompter : public Prompter {
 public:
     std::vector<PromptRequest> shown;
     std::deque<PromptAnswer> answers;  // Yes or Ok by default
+    std::function<void(const PromptRequest&)> onAsk;
 
     PromptAnswer ask(const PromptRequest& r) override {
         shown.push_back(r);
+        if (onAsk) onAsk(r);
         if (!answers.empty()) {
             PromptAnswer a = answers.front();
             answers.pop_front();
@@ -266,10 +269,21 @@ private slots:
         QVERIFY(w->changeLog().empty());
         QVERIFY(!w->overwriteAction()->isEnabled());
 
+        // Saving the open data under a second name asks to copy it; meanwhile
+        // the tool bars and the address bar take no input.
+        std::vector<bool> barsEnabledWhileAsked;
+        prompter.onAsk = [&](const PromptRequest& r) {
+            if (r.text.find("置き換えますか") == std::string::npos) return;
+            for (QToolBar* bar : w->findChildren<QToolBar*>()) barsEnabledWhileAsked.push_back(bar->isEnabled());
+        };
         script.names = {"Second"};
         script.arm();
         w->saveAsCommand();
+        prompter.onAsk = nullptr;
         QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Second", "Site"}));
+        QVERIFY(!barsEnabledWhileAsked.empty());
+        for (bool enabled : barsEnabledWhileAsked) QVERIFY(!enabled);
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) QVERIFY(bar->isEnabled());
 
         // A new run of the open data's address offers overwriting it.
         w->startCrawl();
