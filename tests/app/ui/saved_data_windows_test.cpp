@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <deque>
 #include <fstream>
+#include <QFileDialog>
 #include <QToolBar>
 #include <functional>
 #include <thread>
@@ -115,6 +116,9 @@ const std::string& startPage(TMain& w) { return static_cast<TextBrowserWidget*>(
 class SavedDataWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    // File dialogs as widgets, so that a test can fill them in.
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
     void renamerOffersOnlyUsableTargets_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("input");
@@ -374,7 +378,24 @@ private slots:
         prompter.shown.clear();
         QVERIFY(!w->importDescription(home.path() / "_TemporaryData" / "_TemporaryData.exp"));
         QVERIFY(prompter.sawCaption("登録不可"));
-        QVERIFY(w->importDescription(home.path() / "elsewhere" / "Copy" / "Copied.exp"));
+        // The import command asks for the file with a file dialog.
+        const QString copied = QString::fromStdString((home.path() / "elsewhere" / "Copy" / "Copied.exp").string());
+        QString dialogTitle;
+        std::function<void()> answerDialog = [&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+            if (!dialog) {
+                QTimer::singleShot(20, answerDialog);
+                return;
+            }
+            dialogTitle = dialog->windowTitle();
+            dialog->selectFile(copied);
+            QMetaObject::invokeMethod(dialog, "accept");
+        };
+        QTimer::singleShot(20, answerDialog);
+        w->importCommand();
+        QCOMPARE(dialogTitle, QStringLiteral("サイトデータのインポート"));
         QCOMPARE(registeredNames(*w), (std::vector<std::string>{"Copied", "Renamed", "Second"}));
         QVERIFY(list->isVisible());
         QCOMPARE(list->list()->count(), 3);
