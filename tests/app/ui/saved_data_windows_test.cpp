@@ -390,8 +390,11 @@ private slots:
                 return;
             }
             dialogTitle = dialog->windowTitle();
-            dialog->selectFile(copied);
-            QMetaObject::invokeMethod(dialog, "accept");
+            // Typed into the name box, as a user would.
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameBox);
+            nameBox->setText(copied);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         };
         QTimer::singleShot(20, answerDialog);
         w->importCommand();
