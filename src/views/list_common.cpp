@@ -1,7 +1,6 @@
 #include "views/list_common.h"
 
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 #include "common/numbers.h"
@@ -96,20 +95,27 @@ std::string selectedCountText(std::size_t selected) {
 }
 
 std::string collationKey(std::string_view text) {
-    const std::string s(text);
-    // strxfrm stops at the first NUL; stored texts never hold one.
-    std::string key(s.size() * 4 + 16, '\0');
-    std::size_t n = std::strxfrm(key.data(), s.c_str(), key.size());
-    if (n >= key.size()) {
-        key.assign(n + 1, '\0');
-        n = std::strxfrm(key.data(), s.c_str(), key.size());
+    // Letters first without their case, so "a" < "A" < "b"; then the cases,
+    // lower before upper; everything else by code point (UTF-8 byte order).
+    std::string key;
+    key.reserve(text.size() * 2 + 1);
+    std::string cases;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            key += static_cast<char>(c - 'A' + 'a');
+            cases += '\x02';
+        } else {
+            if (c >= 'a' && c <= 'z') cases += '\x01';
+            key += c;
+        }
     }
-    key.resize(n);
+    key += '\0';
+    key += cases;
     return key;
 }
 
 int compareCollated(std::string_view a, std::string_view b) {
-    const int r = std::strcoll(std::string(a).c_str(), std::string(b).c_str());
+    const int r = collationKey(a).compare(collationKey(b));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

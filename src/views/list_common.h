@@ -64,8 +64,11 @@ std::string listPositionText(std::optional<std::size_t> focusedRow, std::size_t 
 // "", "1個のデータを選択", "5個のデータを選択".
 std::string selectedCountText(std::size_t selected);
 
-// Case-sensitive, locale-aware order of texts as a byte string key: keys
-// compare as the texts do under the process's collation.
+// The order of texts in the lists, as a byte string key: letters compare
+// without case first ("a" < "A" < "b"), then lower case before upper case;
+// other characters (kana, kanji, digits, signs) by code point. It is the
+// same under every locale and costs one pass over the text: the C library's
+// collation of a Japanese locale needs about a second for 100,000 titles.
 std::string collationKey(std::string_view text);
 int compareCollated(std::string_view a, std::string_view b);
 

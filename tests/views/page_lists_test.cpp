@@ -179,6 +179,20 @@ TEST(PageList, SortBySizeDateAndType) {
     EXPECT_EQ(comparePages(pages[0], pages[2], pagecol::Size), 0);
 }
 
+TEST(PageList, TextOrderPutsCaseAfterTheLetter) {
+    // Case decides only between otherwise equal texts; a shorter text first;
+    // kana before kanji by code point.
+    std::vector<TWebL> pages;
+    for (const char* title : {"b", "B", "ab", "A", "a", "Ab", "漢字", "かな", "a b"})
+        pages.push_back(page("http://s/", title));
+    std::vector<std::string> sorted;
+    for (auto i : pageOrder(pages, pagecol::Title, true)) sorted.push_back(pages[i].title);
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a", "A", "a b", "ab", "Ab", "b", "B", "かな", "漢字"}));
+    EXPECT_LT(compareCollated("a", "A"), 0);
+    EXPECT_LT(compareCollated("A", "ab"), 0);
+    EXPECT_EQ(compareCollated("Same", "Same"), 0);
+}
+
 TEST(PageList, TypeOrderIsATrueOrder) {
     // A pairwise rule that compared types when both have one and extensions
     // otherwise is cyclic here: a < b by extension, b < c by type, c < a by
