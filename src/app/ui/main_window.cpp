@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -435,6 +436,7 @@ void TMain::followRun(bool resume, bool recheck) {
     }
     runLists_.identity.startAddress = model_.identity.startAddress;
     listsFollowRun_ = true;
+    redirectList()->routePane()->clear();
     for (SiteListView* v : lists_) {
         v->setSource(&runLists_);
         v->setCrawlRunning(true);

@@ -183,8 +183,24 @@ SiteListView::SiteListView(ListTab kind, QWidget* parent) : QWidget(parent), kin
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowChanged(); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &SiteListView::statusChanged);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &SiteListView::statusChanged);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, signal, this, &SiteListView::updateSearchRow);
+    connect(model_, &QAbstractItemModel::modelReset, this, &SiteListView::updateSearchRow);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this] { activated(); });
     table_->installEventFilter(this);
+}
+
+void SiteListView::setCrawlRunning(bool running) {
+    crawlRunning_ = running;
+    updateSearchRow();
+}
+
+void SiteListView::updateSearchRow() {
+    if (!searchRow_) return;
+    // A list without rows has nothing to search; the link lists also rest
+    // while a crawl adds to them.
+    const bool linkList = kind_ == ListTab::OuterLinks || kind_ == ListTab::Errors;
+    searchRow_->setEnabled(model_->rowCount() > 0 && !(linkList && crawlRunning_));
 }
 
 void SiteListView::setSource(const SiteModel* model) {
@@ -314,6 +330,7 @@ void SiteListView::addSearchRow(const char* boxName, bool clearButton) {
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] { searchDown(); });
     connect(downButton_, &QPushButton::clicked, this, [this] { searchDown(); });
     connect(upButton_, &QPushButton::clicked, this, [this] { searchUp(); });
+    updateSearchRow();
 }
 
 bool SiteListView::eventFilter(QObject* watched, QEvent* event) {

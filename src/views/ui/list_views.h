@@ -149,9 +149,12 @@ protected:
     QHBoxLayout* searchLayout_ = nullptr;
     bool crawlRunning_ = false;
 
+    void updateSearchRow();
+
 public:
-    // While a crawl runs the sort commands rest.
-    void setCrawlRunning(bool running) { crawlRunning_ = running; }
+    // While a crawl runs the sort commands rest, and the search rows of
+    // the external-link and error lists too.
+    void setCrawlRunning(bool running);
 };
 
 // "サイト内ページ".
