@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,7 +99,8 @@ void LinkFromPanel::updateButtons() {
 // ---- metadata pop-up
 
 MetadataPopup::MetadataPopup(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // Never takes the activation: the list keeps the pointer's pop-ups coming.
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("MetadataPopup"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
@@ -477,22 +479,28 @@ void PageListView::fillMenu(QMenu& menu) {
 
 bool PageListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_->viewport()) {
-        if (event->type() == QEvent::MouseMove) pointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
-        else if (event->type() == QEvent::Leave) hidePopup();
+        if (event->type() == QEvent::MouseMove) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            pointerMoved(move->position().toPoint(), move->modifiers());
+        }
+        else if (event->type() == QEvent::Leave && !popup_->geometry().contains(QCursor::pos())) hidePopup();
         return false;
     }
     return SiteListView::eventFilter(watched, event);
 }
 
-void PageListView::pointerMoved(const QPoint& pos) {
+void PageListView::pointerMoved(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
     const QModelIndex i = table_->indexAt(pos);
     const bool allowed = metadataShown() && isVisible() && window()->isActiveWindow() &&
-                         !(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && i.isValid() &&
+                         !(modifiers & Qt::ShiftModifier) && i.isValid() &&
                          table_->viewport()->cursor().shape() == Qt::ArrowCursor;
     if (!allowed) {
         hidePopup();
         return;
     }
+    // The pop-up stays where it is while the pointer stays in its cell.
+    if (popup_->isVisible() && i == popupCell_) return;
+    popupCell_ = i;
     const TWebL& page = model_->source()->pages()[model_->recordAt(i.row())];
     const std::string html = pageMetadataPopup(page, i.column(), searchBox_->text().toStdString());
     if (html.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -185,9 +186,11 @@ protected:
     void fillMenu(QMenu& menu) override;
 
 private:
-    void pointerMoved(const QPoint& pos);
+    // Holding Shift hides the pop-up.
+    void pointerMoved(const QPoint& pos, Qt::KeyboardModifiers modifiers);
     QCheckBox* metadataBox_ = nullptr;
     MetadataPopup* popup_ = nullptr;
+    QPersistentModelIndex popupCell_;
 };
 
 // "サイト内リソース".

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "views/link_lists.h"
@@ -159,6 +160,48 @@ private slots:
         view.searchBox()->setText(QStringLiteral("no such text"));
         QVERIFY(!view.searchDown());
         QCOMPARE(*view.currentRow(), 3);
+    }
+
+    void metadataPopupShowsCrawledMarkupAsText() {
+        SiteModel site = smallSite();
+        TWebL evil = page("https://site.test/evil.html", "<img src=x onerror=alert(1)>Title", "1");
+        evil.description = "see <a href=\"javascript:alert(1)\">here</a>";
+        site.addPage(evil);
+        PageListView view;
+        view.setSource(&site);
+        view.resize(900, 400);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setMetadataShown(true);
+        QTableView* t = view.table();
+        // Pointer moves with their own modifier state.
+        auto move = [&](QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(at), t->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                          Qt::NoButton, modifiers);
+            QApplication::sendEvent(t->viewport(), &e);
+        };
+        const QRect title = t->visualRect(view.model()->index(5, pagecol::Title));
+        move(title.center());
+        QVERIFY(view.popup()->isVisible());
+        QTextBrowser* b = view.popup()->browser();
+        QVERIFY(b->toPlainText().contains(QStringLiteral("<img src=x onerror=alert(1)>Title")));
+        QVERIFY(b->toHtml().indexOf(QStringLiteral("<img")) < 0);
+        // Over the description: the link in the text is text too; the only
+        // link is the program's own.
+        const QRect desc = t->visualRect(view.model()->index(5, pagecol::Description));
+        move(desc.center());
+        QVERIFY(view.popup()->isVisible());
+        QVERIFY(b->toPlainText().contains(QStringLiteral("javascript:alert(1)")));
+        QVERIFY(!b->toHtml().contains(QStringLiteral("href=\"javascript")));
+        QVERIFY(b->toHtml().contains(QStringLiteral("href=\"dsc:\"")));
+        // Shift hides it; so does a column without a pop-up.
+        move(title.center(), Qt::ShiftModifier);
+        QVERIFY(!view.popup()->isVisible());
+        move(title.center());
+        QVERIFY(view.popup()->isVisible());
+        move(t->visualRect(view.model()->index(5, pagecol::Size)).center());
+        QVERIFY(!view.popup()->isVisible());
     }
 
     void copyFollowsTheFocusedColumn() {
