@@ -225,7 +225,8 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
         return s;
     }
     case Qt::ToolTipRole: {
-        const QString h = q(cellHint(rec, column));
+        QString h = q(cellHint(rec, column));
+        h.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         // Rich text made from escaped plain text: crawled markup stays text.
         return h.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(h, Qt::WhiteSpaceNormal));
     }
