@@ -1,5 +1,7 @@
 #include "views/link_lists.h"
 
+#include <algorithm>
+
 #include "common/ascii.h"
 #include "crawl/url_encoding.h"
 #include "sitedata/site_model.h"
@@ -278,6 +280,31 @@ int redirectIcon(const TRedir& r) { return r.outside ? 2 : 0; }
 std::vector<std::uint32_t> redirectOrder(const std::vector<TRedir>& redirects, int column, bool ascending) {
     return sortkey::order(
         redirects.size(), [&](std::size_t i) { return redirectCellText(redirects[i], column); }, ascending);
+}
+
+std::vector<std::string> redirectRoute(const std::vector<TRedir>& redirects, std::size_t row) {
+    std::vector<std::string> route;
+    if (row >= redirects.size()) return route;
+    route.push_back(redirects[row].source);
+    std::string next = redirects[row].target;
+    while (!next.empty()) {
+        const bool seen = std::find(route.begin(), route.end(), next) != route.end();
+        route.push_back(next);
+        if (seen) break;  // a loop: shown closing on the address seen before
+        auto it = std::find_if(redirects.begin(), redirects.end(), [&](const TRedir& r) { return r.source == next; });
+        if (it == redirects.end()) break;
+        next = it->target;
+    }
+    return route;
+}
+
+std::string redirectRouteText(const std::vector<std::string>& route) {
+    std::string text;
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        if (i > 0) text += "\n→ ";
+        text += displayAddress(route[i]);
+    }
+    return text;
 }
 
 TargetPlace locateRedirectTarget(const TRedir& r, const SiteModel& model) {

@@ -82,6 +82,14 @@ CellColour redirectCellColour(int column, bool leavesSite);
 int redirectIcon(const TRedir& redirect);
 std::vector<std::uint32_t> redirectOrder(const std::vector<TRedir>& redirects, int column, bool ascending);
 
+// The route of a redirect for the pane " リダイレクト経路": its requested
+// address, its target, and on through the redirects whose requested
+// address is the last target; a loop ends at the first address seen again.
+std::vector<std::string> redirectRoute(const std::vector<TRedir>& redirects, std::size_t row);
+// The route as the pane shows it: one address a line, in display form, each
+// after the first led by "→ ".
+std::string redirectRouteText(const std::vector<std::string>& route);
+
 // Where "転送先を表示" finds a redirect's target.
 struct TargetPlace {
     enum class List { None, Pages, Resources, OuterLinks } list = List::None;

@@ -153,6 +153,19 @@ TEST(RedirectList, TargetInsideOrOutsideTheSite) {
     EXPECT_EQ(redirectIcon(TRedir{"a", "b", 1}), 2);
 }
 
+TEST(RedirectList, RouteFollowsChainsAndStopsAtLoops) {
+    const std::vector<TRedir> redirects = {
+        {"http://s/a", "http://s/b", 0}, {"http://s/b", "http://s/c", 0}, {"http://s/x", "http://s/y", 0},
+        {"http://s/y", "http://s/x", 0}, {"http://s/self", "http://s/self", 0}, {"http://s/%E6%97%A5", "http://s/", 0}};
+    using V = std::vector<std::string>;
+    EXPECT_EQ(redirectRoute(redirects, 0), (V{"http://s/a", "http://s/b", "http://s/c"}));
+    EXPECT_EQ(redirectRoute(redirects, 1), (V{"http://s/b", "http://s/c"}));
+    EXPECT_EQ(redirectRoute(redirects, 2), (V{"http://s/x", "http://s/y", "http://s/x"}));
+    EXPECT_EQ(redirectRoute(redirects, 4), (V{"http://s/self", "http://s/self"}));
+    EXPECT_EQ(redirectRoute(redirects, 9), V{});
+    EXPECT_EQ(redirectRouteText(redirectRoute(redirects, 5)), "http://s/日\n→ http://s/");
+}
+
 TEST(ListStatus, PositionAndSelectionTexts) {
     EXPECT_EQ(listPositionText(std::nullopt, 120), "120個のデータ");
     EXPECT_EQ(listPositionText(2u, 120), "3/120");

@@ -771,6 +771,14 @@ RedirectListView::RedirectListView(QWidget* parent) : LinkedListView(ListTab::Re
     });
 }
 
+void RedirectListView::rowChanged() {
+    LinkedListView::rowChanged();
+    // The pane shows where the focused redirect leads.
+    auto row = currentRow();
+    route_->setPlainText(row ? q(redirectRouteText(redirectRoute(model_->source()->redirects(), model_->recordAt(*row))))
+                             : QString());
+}
+
 void RedirectListView::showTarget() {
     auto row = currentRow();
     if (!row || !model_->source()) return;

@@ -282,6 +282,7 @@ signals:
 protected:
     void fillMenu(QMenu& menu) override;
     void activated() override { showTarget(); }
+    void rowChanged() override;
 
 private:
     QPlainTextEdit* route_ = nullptr;

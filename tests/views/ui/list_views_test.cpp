@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -311,6 +312,7 @@ private slots:
         QSignalSpy found(&view, &RedirectListView::targetFound);
         QSignalSpy missing(&view, &RedirectListView::targetNotFound);
         view.selectRow(0);
+        QCOMPARE(view.routePane()->toPlainText(), QStringLiteral("https://site.test/old\n→ https://site.test/b.html"));
         view.showTarget();
         QCOMPARE(found.count(), 1);
         QCOMPARE(found.last().at(0).value<ListTab>(), ListTab::Pages);
