@@ -205,6 +205,33 @@ private slots:
         QVERIFY(!view.popup()->isVisible());
     }
 
+    void keysMoveAndDeleteOnlyTakesTheRowFromTheView() {
+        SiteModel site = smallSite();
+        ResourceListView view;
+        for (const char* name : {"a.css", "b.js", "c.png"}) {
+            TBinL r;
+            r.name = name;
+            r.address = std::string("https://site.test/") + name;
+            site.addResource(r);
+        }
+        view.setSource(&site);
+        view.table()->setFocus();
+        QTest::keyClick(view.table(), Qt::Key_End);
+        QCOMPARE(*view.currentRow(), 2);
+        QCOMPARE(view.table()->selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(view.table(), Qt::Key_Home);
+        QCOMPARE(view.currentAddress(), std::string("https://site.test/a.css"));
+        QTest::keyClick(view.table(), Qt::Key_Delete);
+        QCOMPARE(view.model()->rowCount(), 2);
+        QCOMPARE(site.resources().size(), size_t(3));
+        QCOMPARE(view.model()->text(0, rescol::Name), QStringLiteral("b.js"));
+        // A sort keeps the hidden row out.
+        view.headerClicked(rescol::Name);
+        view.headerClicked(rescol::Name);
+        QCOMPARE(view.model()->rowCount(), 2);
+        QCOMPARE(view.model()->text(0, rescol::Name), QStringLiteral("c.png"));
+    }
+
     void copyFollowsTheFocusedColumn() {
         SiteModel site = smallSite();
         PageListView view;
