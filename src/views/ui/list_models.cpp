@@ -259,6 +259,16 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     case RecordRole: return QVariant::fromValue<qulonglong>(rec);
+    case Qt::DecorationRole: {
+        if (!icons_ || column != 0) return {};
+        int icon = -1;
+        if (kind_ == ListTab::Pages) icon = source_->pages()[rec].icon;
+        else if (kind_ == ListTab::Resources) icon = source_->resources()[rec].icon;
+        else if (kind_ == ListTab::OuterLinks) icon = source_->outerLinks[rec].icon;
+        else if (kind_ == ListTab::Redirects) icon = redirectIcon(source_->redirects()[rec]);
+        const QIcon i = icon >= 0 ? icons_(icon) : QIcon();
+        return i.isNull() ? QVariant() : QVariant(i);
+    }
     default: return {};
     }
 }
@@ -311,6 +321,11 @@ void SiteListModel::sort(int column, Qt::SortOrder order) {
 void SiteListModel::setMarkText(const QString& text) {
     mark_ = text.toStdString();
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+void SiteListModel::setIconProvider(std::function<QIcon(int)> provider) {
+    icons_ = std::move(provider);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
 void SiteListModel::setStripes(bool on) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,6 +80,9 @@ public:
     void setStripes(bool on);
     bool stripes() const { return stripes_; }
     ListLookup& lookup() { return lookup_; }
+    // The pictures of the shared icon list, by icon index: column 0 of the
+    // page, resource and external-link lists shows the row's icon.
+    void setIconProvider(std::function<QIcon(int)> provider);
 
 private:
     std::size_t sourceCount() const;
@@ -93,6 +98,7 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     std::string mark_;
     bool stripes_ = true;
+    std::function<QIcon(int)> icons_;
 };
 
 }  // namespace corvane

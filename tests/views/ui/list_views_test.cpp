@@ -81,6 +81,17 @@ private slots:
         QVERIFY(view.table()->isColumnHidden(pagecol::Description));
         view.metadataBox()->setChecked(true);
         QVERIFY(!view.table()->isColumnHidden(pagecol::Heading));
+        // Column 0 shows the row's icon from the shared list.
+        QList<int> asked;
+        m->setIconProvider([&](int icon) {
+            asked << icon;
+            QPixmap p(16, 16);
+            p.fill(Qt::red);
+            return QIcon(p);
+        });
+        QVERIFY(!m->data(m->index(0, pagecol::Title), Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(!m->data(m->index(0, pagecol::Address), Qt::DecorationRole).isValid());
+        QCOMPARE(asked, QList<int>{0});
         // The start page is bold.
         QVERIFY(m->data(m->index(0, pagecol::Title), Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->data(m->index(1, pagecol::Title), Qt::FontRole).value<QFont>().bold());
