@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-const std::array<ColumnSpec, outercol::Count>& outerLinkColumns() {
-    static const std::array<ColumnSpec, outercol::Count> columns = {{
+const std::array<ColumnInfo, outercol::Count>& outerLinkColumns() {
+    static const std::array<ColumnInfo, outercol::Count> columns = {{
         {"URL", 250},
         {"ステータス", 150},
         {"最終更新日", 120},
@@ -21,13 +21,13 @@ const std::array<ColumnSpec, outercol::Count>& outerLinkColumns() {
     return columns;
 }
 
-const std::array<ColumnSpec, errorcol::Count>& errorColumns() {
-    static const std::array<ColumnSpec, errorcol::Count> columns = {{{"リンクされたファイル名", 450}, {"状況", 200}}};
+const std::array<ColumnInfo, errorcol::Count>& errorColumns() {
+    static const std::array<ColumnInfo, errorcol::Count> columns = {{{"リンクされたファイル名", 450}, {"状況", 200}}};
     return columns;
 }
 
-const std::array<ColumnSpec, redircol::Count>& redirectColumns() {
-    static const std::array<ColumnSpec, redircol::Count> columns = {{{"要求されたURL", 500}, {"転送先", 500}}};
+const std::array<ColumnInfo, redircol::Count>& redirectColumns() {
+    static const std::array<ColumnInfo, redircol::Count> columns = {{{"要求されたURL", 500}, {"転送先", 500}}};
     return columns;
 }
 

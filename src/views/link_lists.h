@@ -26,9 +26,9 @@ namespace redircol {
 enum : int { Source, Target, Count };
 }
 
-const std::array<ColumnSpec, outercol::Count>& outerLinkColumns();
-const std::array<ColumnSpec, errorcol::Count>& errorColumns();
-const std::array<ColumnSpec, redircol::Count>& redirectColumns();
+const std::array<ColumnInfo, outercol::Count>& outerLinkColumns();
+const std::array<ColumnInfo, errorcol::Count>& errorColumns();
+const std::array<ColumnInfo, redircol::Count>& redirectColumns();
 
 inline constexpr std::string_view kUncheckedCellText = "(unchecked)";
 inline constexpr std::string_view kOutsideTargetHint = "赤字のURLは転送先が外部リンクであることを示しています";

@@ -28,7 +28,7 @@ struct Rgb {
 };
 Rgb tintColour(RowTint tint);
 
-struct ColumnSpec {
+struct ColumnInfo {
     const char* caption;
     int width;
     bool rightAligned = false;

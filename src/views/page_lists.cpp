@@ -8,8 +8,8 @@
 
 namespace corvane {
 
-const std::array<ColumnSpec, pagecol::Count>& pageColumns() {
-    static const std::array<ColumnSpec, pagecol::Count> columns = {{
+const std::array<ColumnInfo, pagecol::Count>& pageColumns() {
+    static const std::array<ColumnInfo, pagecol::Count> columns = {{
         {"タイトル", 283},
         {"No.", 10, false, true},
         {"URL", 250},
@@ -24,8 +24,8 @@ const std::array<ColumnSpec, pagecol::Count>& pageColumns() {
     return columns;
 }
 
-const std::array<ColumnSpec, rescol::Count>& resourceColumns() {
-    static const std::array<ColumnSpec, rescol::Count> columns = {{
+const std::array<ColumnInfo, rescol::Count>& resourceColumns() {
+    static const std::array<ColumnInfo, rescol::Count> columns = {{
         {"ファイル名", 180},
         {"No.", 10, false, true},
         {"アドレス", 250},

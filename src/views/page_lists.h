@@ -21,8 +21,8 @@ namespace rescol {
 enum : int { Name, No, Address, Date, Size, Type, Zeit, Count };
 }
 
-const std::array<ColumnSpec, pagecol::Count>& pageColumns();
-const std::array<ColumnSpec, rescol::Count>& resourceColumns();
+const std::array<ColumnInfo, pagecol::Count>& pageColumns();
+const std::array<ColumnInfo, rescol::Count>& resourceColumns();
 
 // Markers of a page that was not examined for its metadata.
 inline constexpr std::string_view kDescriptionNotExamined = "dscr: - ";

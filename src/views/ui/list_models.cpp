@@ -18,7 +18,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-std::span<const ColumnSpec> listColumns(ListTab kind) {
+std::span<const ColumnInfo> listColumns(ListTab kind) {
     switch (kind) {
     case ListTab::Pages: return pageColumns();
     case ListTab::Resources: return resourceColumns();
@@ -31,7 +31,7 @@ std::span<const ColumnSpec> listColumns(ListTab kind) {
 
 namespace {
 
-std::span<const ColumnSpec> columnsOf(ListTab kind) { return listColumns(kind); }
+std::span<const ColumnInfo> columnsOf(ListTab kind) { return listColumns(kind); }
 
 RowTint tintOf(ListTab kind) {
     switch (kind) {

@@ -26,7 +26,7 @@ enum ListRole : int {
 
 QColor cellColourValue(CellColour colour);
 // The columns of a list.
-std::span<const ColumnSpec> listColumns(ListTab kind);
+std::span<const ColumnInfo> listColumns(ListTab kind);
 
 // One of the five result lists as a virtual table over a site model: every
 // cell is computed from the record when asked, and the display order is a
