@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -11,12 +13,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QSysInfo>
 #include <QTableView>
@@ -32,12 +36,12 @@
 #include "app/settings.h"
 #include "app/start_page.h"
 #include "app/ui/message_box_prompter.h"
-#include "app/ui/record_table_model.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "crawl/url_encoding.h"
+#include "views/ui/list_views.h"
 
 namespace corvane {
 
@@ -342,53 +346,8 @@ void TMain::createCentre() {
     for (BrowserWidget* b : {repp_, viewer_})
         b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
 
-    struct ListDef {
-        ListTab tab;
-        const char* caption;
-        const char* name;
-        QStringList headers;
-        const char* hint;
-    };
-    const ListDef lists[] = {
-        {ListTab::Pages, "サイト内ページ", "HList",
-         {"タイトル", "アドレス", "更新日時", "サイズ", "タイプ", "リンク元"}, nullptr},
-        {ListTab::Resources, "リソース", "BinList", {"名前", "アドレス", "更新日時", "サイズ", "タイプ", "リンク元"},
-         nullptr},
-        {ListTab::OuterLinks, "外部リンク", "ListView1", {"アドレス", "ステータス", "更新日時", "詳細"},
-         "外部リンク一覧\n右クリックでメニューを表示"},
-        {ListTab::Redirects, "リダイレクト", "RedirList", {"リダイレクト元", "リダイレクト先"}, nullptr},
-        {ListTab::Errors, "エラー", "EroorLog", {"アドレス", "エラー内容", "リンク元"},
-         "エラー一覧\n右クリックでメニューを表示"},
-    };
-    for (const ListDef& d : lists) {
-        const int i = static_cast<int>(d.tab);
-        models_[i] = new RecordTableModel(d.headers, this);
-        auto* view = new QTableView(tabs_);
-        view->setObjectName(QString::fromUtf8(d.name));
-        view->setModel(models_[i]);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setWordWrap(false);
-        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-        view->horizontalHeader()->setStretchLastSection(true);
-        view->horizontalHeader()->setDefaultSectionSize(160);
-        if (d.hint) view->setToolTip(QString::fromUtf8(d.hint));
-        // Addresses are the widest texts; give them room.
-        const int addressColumn = d.tab == ListTab::Pages || d.tab == ListTab::Resources ? 1 : 0;
-        view->setColumnWidth(addressColumn, 340);
-        // Dates and sizes are short; at the default window width the type
-        // and the referrer then stay in view.
-        if (addressColumn == 1) {
-            view->setColumnWidth(1, 300);
-            view->setColumnWidth(2, 140);
-            view->setColumnWidth(3, 60);
-            view->setColumnWidth(4, 100);
-        }
-        listViews_[i] = view;
-        tabs_->addTab(view, QString::fromUtf8(d.caption));
-        tabs_->setTabVisible(tabs_->indexOf(view), false);
-    }
-    connect(tabs_, &QTabWidget::currentChanged, this, &TMain::updateListStatus);
+    createLists();
+    connect(tabs_, &QTabWidget::currentChanged, this, &TMain::listTabChanged);
 
     statusBar1_ = new QLabel(centre);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -413,6 +372,100 @@ void TMain::createCentre() {
     setCentralWidget(centre);
 }
 
+void TMain::createLists() {
+    auto* pages = new PageListView(tabs_);
+    auto* resources = new ResourceListView(tabs_);
+    auto* outer = new OuterLinkListView(tabs_);
+    auto* errors = new ErrorListView(tabs_);
+    auto* redirects = new RedirectListView(tabs_);
+    lists_ = {pages, resources, outer, errors, redirects};
+    const std::pair<ListTab, const char*> captions[] = {{ListTab::Pages, "サイト内ページ"},
+                                                        {ListTab::Resources, "サイト内リソース"},
+                                                        {ListTab::OuterLinks, "外部リンク一覧"},
+                                                        {ListTab::Errors, "エラー一覧"},
+                                                        {ListTab::Redirects, "HTTP リダイレクト"}};
+    for (const auto& [tab, caption] : captions) {
+        SiteListView* v = listView(tab);
+        v->setSource(&model_);
+        v->model()->setStripes(control_->settings.stripePattern);
+        tabs_->addTab(v, QString::fromUtf8(caption));
+        tabs_->setTabVisible(tabs_->indexOf(v), false);
+        connect(v, &SiteListView::statusChanged, this, &TMain::updateListStatus);
+        connect(v, &SiteListView::stripesToggled, this, [this](bool on) {
+            control_->settings.stripePattern = on;
+            for (SiteListView* l : lists_) l->model()->setStripes(on);
+        });
+    }
+    outer->table()->setToolTip(QStringLiteral("外部リンク一覧\n右クリックでメニューを表示"));
+    errors->table()->setToolTip(QStringLiteral("エラー一覧\n右クリックでメニューを表示"));
+    pages->setMetadataShown(control_->settings.showMetadata);
+    connect(pages->metadataBox(), &QCheckBox::toggled, this, [this](bool on) { control_->settings.showMetadata = on; });
+    errors->setRecheckAction(recheckAction_);
+    connect(redirects, &RedirectListView::targetFound, this, [this](ListTab tab, qulonglong record) {
+        SiteListView* v = listView(tab);
+        tabs_->setTabVisible(tabs_->indexOf(v), true);
+        tabs_->setCurrentWidget(v);
+        if (auto row = v->model()->rowOf(record)) v->selectRow(*row);
+    });
+    connect(redirects, &RedirectListView::targetNotFound, this, [this] {
+        prompter_->ask(PromptRequest{"見つかりませんでした", "", PromptIcon::Information, PromptButtons::Ok});
+    });
+    // Tabs can be dragged to another place; the first caption is blue.
+    tabs_->setMovable(true);
+    tabs_->tabBar()->setTabTextColor(0, QColor(0, 0, 255));
+}
+
+SiteListModel* TMain::listModel(ListTab tab) const { return listView(tab)->model(); }
+PageListView* TMain::pageList() const { return static_cast<PageListView*>(lists_[0]); }
+ResourceListView* TMain::resourceList() const { return static_cast<ResourceListView*>(lists_[1]); }
+OuterLinkListView* TMain::outerLinkList() const { return static_cast<OuterLinkListView*>(lists_[2]); }
+ErrorListView* TMain::errorList() const { return static_cast<ErrorListView*>(lists_[3]); }
+RedirectListView* TMain::redirectList() const { return static_cast<RedirectListView*>(lists_[4]); }
+
+void TMain::followRun(bool resume, bool recheck) {
+    // The crawler appends to the site model on its thread; the lists show
+    // the window's own copy of the rows, which the callbacks extend.
+    runLists_ = SiteModel();
+    if (resume) {
+        for (const TWebL& p : model_.pages()) runLists_.addPage(p);
+        for (const TBinL& r : model_.resources()) runLists_.addResource(r);
+        for (const TRedir& r : model_.redirects()) runLists_.addRedirect(r);
+        runLists_.outerLinks = model_.outerLinks;
+        // A re-check fetches the errors again: they come back as new rows.
+        if (!recheck) runLists_.errors = model_.errors;
+        runLists_.iconNames = model_.iconNames;
+    }
+    runLists_.identity.startAddress = model_.identity.startAddress;
+    listsFollowRun_ = true;
+    redirectList()->routePane()->clear();
+    for (SiteListView* v : lists_) {
+        v->setSource(&runLists_);
+        v->setCrawlRunning(true);
+    }
+}
+
+void TMain::showModelLists() {
+    if (!listsFollowRun_) return;
+    listsFollowRun_ = false;
+    for (SiteListView* v : lists_) {
+        v->setSource(&model_);
+        v->setCrawlRunning(false);
+    }
+    runLists_ = SiteModel();
+}
+
+void TMain::listTabChanged() {
+    QWidget* current = tabs_->currentWidget();
+    if (lastTab_ == pageList() && current != pageList()) pageList()->hidePopup();
+    lastTab_ = current;
+    // The error tab shows only while there are errors.
+    const bool errors = listModel(ListTab::Errors)->rowCount() > 0;
+    if (!errors && !control_->crawlRunning()) tabs_->setTabVisible(tabs_->indexOf(errorList()), false);
+    for (SiteListView* v : lists_)
+        if (v == current) v->table()->setFocus();
+    updateListStatus();
+}
+
 void TMain::createStatusBars() {
     stat_ = new QLabel(this);
     stat_->setObjectName(QStringLiteral("Stat"));
@@ -434,7 +487,7 @@ void TMain::createStatusBars() {
     }
 }
 
-QWidget* TMain::listTab(ListTab tab) const { return listViews_[static_cast<int>(tab)]; }
+QWidget* TMain::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
 QString TMain::statusLine() const { return stat_->text(); }
 QString TMain::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
 QString TMain::progressText(int panel) const { return stat2_.at(panel)->text(); }
@@ -579,6 +632,7 @@ void TMain::startCrawl() {
     }
     control_->addressBox = u(uriCombo_->currentText());
     if (control_->start() == StartResult::Started) control_->runOnThread();
+    else showModelLists();
 }
 
 void TMain::stopOrResume() {
@@ -590,6 +644,7 @@ void TMain::stopOrResume() {
     }
     if (!control_->resumeOffered()) return;
     if (control_->resume() == StartResult::Started) control_->runOnThread();
+    else showModelLists();
 }
 
 void TMain::skip() { control_->requestSkip(); }
@@ -597,8 +652,12 @@ void TMain::skip() { control_->requestSkip(); }
 void TMain::recheckErrors() {
     if (model_.errors.empty() || control_->crawlRunning()) return;
     recheckAction_->setEnabled(false);
-    if (control_->recheckErrors() == StartResult::Started) control_->runOnThread();
-    else recheckAction_->setEnabled(!model_.errors.empty());
+    if (control_->recheckErrors() == StartResult::Started) {
+        control_->runOnThread();
+    } else {
+        showModelLists();
+        recheckAction_->setEnabled(!model_.errors.empty());
+    }
 }
 
 // ---- progress of a run
@@ -643,25 +702,39 @@ void TMain::folderProgress(const std::string& text, std::size_t position, std::s
 
 void TMain::folderProgressHidden() { prog_->hide(); }
 
+// Rows arrive in order: each is the next record of its list.
 void TMain::pageAdded(std::size_t row, const TWebL& p) {
-    models_[0]->insert(row, {q(p.title), q(displayAddress(p.address)), q(p.date), q(p.size), contentTypeText(p.type),
-                             q(displayAddress(p.referrer))});
+    if (listsFollowRun_) {
+        if (runLists_.pages().empty()) listModel(ListTab::Pages)->lookup().setStartAddress(control_->startAddress());
+        row = runLists_.addPage(p);
+    }
+    listModel(ListTab::Pages)->recordInserted(row);
 }
 
-void TMain::pageRemoved(std::size_t row) { models_[0]->remove(row); }
+void TMain::pageRemoved(std::size_t row) {
+    if (listsFollowRun_ && row < runLists_.pages().size()) runLists_.removePage(row);
+    listModel(ListTab::Pages)->recordRemoved(row);
+}
 
 void TMain::resourceAdded(std::size_t row, const TBinL& r) {
-    models_[1]->insert(row, {q(r.name), q(displayAddress(r.address)), q(r.date), q(r.size), q(r.type),
-                             q(displayAddress(r.referrer))});
+    if (listsFollowRun_) row = runLists_.addResource(r);
+    listModel(ListTab::Resources)->recordInserted(row);
 }
 
 void TMain::outerLinkAdded(std::size_t row, const TGaibu& l) {
-    models_[2]->insert(row, {q(displayAddress(l.address)), q(l.status), q(l.date), q(l.detail)});
+    if (listsFollowRun_) {
+        runLists_.outerLinks.push_back(l);
+        row = runLists_.outerLinks.size() - 1;
+    }
+    listModel(ListTab::OuterLinks)->recordInserted(row);
 }
 
 void TMain::errorAdded(std::size_t row, const TErrorLog& e) {
-    models_[static_cast<int>(ListTab::Errors)]->insert(
-        row, {q(displayAddress(e.address)), q(e.message), q(displayAddress(e.extra))});
+    if (listsFollowRun_) {
+        runLists_.errors.push_back(e);
+        row = runLists_.errors.size() - 1;
+    }
+    listModel(ListTab::Errors)->recordInserted(row);
 }
 
 void TMain::showErrorTab() {
@@ -670,11 +743,20 @@ void TMain::showErrorTab() {
 }
 
 void TMain::redirectAdded(std::size_t row, const TRedir& r) {
-    models_[static_cast<int>(ListTab::Redirects)]->insert(row, {q(displayAddress(r.source)), q(displayAddress(r.target))});
+    if (listsFollowRun_) {
+        runLists_.addRedirect(r);
+        row = runLists_.redirects().size() - 1;
+    }
+    listModel(ListTab::Redirects)->recordInserted(row);
+    for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks})
+        listModel(t)->redirectTargetAdded(r.target);
     tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Redirects)), true);
 }
 
-void TMain::redirectOutside(std::size_t row) { models_[static_cast<int>(ListTab::Redirects)]->setDimmed(row, true); }
+void TMain::redirectOutside(std::size_t row) {
+    if (listsFollowRun_ && row < runLists_.redirects().size()) runLists_.setRedirectOutside(row, true);
+    listModel(ListTab::Redirects)->recordChanged(row);
+}
 
 void TMain::switchToTab(ListTab tab) {
     QWidget* w = listTab(tab);
@@ -688,10 +770,17 @@ void TMain::addressBoxChanged(const std::string& text) {
 }
 
 void TMain::updateListStatus() {
+    if (!statusBar1_) return;
     for (int t = 0; t < 5; ++t) {
-        if (tabs_->currentWidget() != listViews_[t]) continue;
-        const std::string& text = countTexts_[kPanelOf[t]];
-        statusBar1_->setText(q(text));
+        if (tabs_->currentWidget() != lists_[t]) continue;
+        // During a run the crawl's counts; afterwards the list's position.
+        QString text = q(countTexts_[kPanelOf[t]]);
+        if (!control_->crawlRunning()) {
+            text = lists_[t]->positionText();
+            const QString selection = lists_[t]->selectionText();
+            if (!selection.isEmpty()) text += QStringLiteral("    ") + selection;
+        }
+        statusBar1_->setText(text);
         statusBar1_->show();
         return;
     }
@@ -700,11 +789,10 @@ void TMain::updateListStatus() {
     statusBar1_->hide();
 }
 
-void TMain::runPreparing(bool resume, bool /*recheck*/) {
-    for (int t = 0; t < 5; ++t) {
-        if (!resume) models_[t]->clear();
-        if (!resume) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), false);
-    }
+void TMain::runPreparing(bool resume, bool recheck) {
+    followRun(resume, recheck);
+    for (int t = 0; t < 5; ++t)
+        if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
     countTexts_ = {};
     addressStack_->setCurrentWidget(grad_);
     grad_->setValue(0);
@@ -758,6 +846,8 @@ void TMain::runFinished(const RunSummary& summary) {
     control_->addressBox = u(uriCombo_->currentText());
     updateStopCommand();
 
+    // The crawler has ended: the lists read the site model again.
+    showModelLists();
     // The counts during the run name the rows before each new one; the end
     // shows the lists as they are.
     const auto texts = countTexts(summary.counts);
@@ -766,7 +856,7 @@ void TMain::runFinished(const RunSummary& summary) {
     if (!control_->overwriteSaveEnabled) stat_->setText(q(summary.foundText));
 
     if (isMinimized()) showNormal();
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
+    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
     for (char letter : control_->changeLog())
         if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;

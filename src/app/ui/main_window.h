@@ -27,7 +27,13 @@ namespace corvane {
 
 class GaugeBar;
 class MessageBoxPrompter;
-class RecordTableModel;
+class PageListView;
+class ResourceListView;
+class OuterLinkListView;
+class ErrorListView;
+class RedirectListView;
+class SiteListModel;
+class SiteListView;
 class SavedDataRegistry;
 class SoundPlayer;
 class TLoadingWindow;
@@ -77,8 +83,15 @@ public:
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
     QTabWidget* tabs() const { return tabs_; }
-    RecordTableModel* listModel(ListTab tab) const { return models_[static_cast<int>(tab)]; }
+    SiteListModel* listModel(ListTab tab) const;
+    // The tab page of a list: its view.
     QWidget* listTab(ListTab tab) const;
+    SiteListView* listView(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
+    PageListView* pageList() const;
+    ResourceListView* resourceList() const;
+    OuterLinkListView* outerLinkList() const;
+    ErrorListView* errorList() const;
+    RedirectListView* redirectList() const;
     QString statusLine() const;
     QString subStatusText(int panel) const;
     QString progressText(int panel) const;
@@ -153,6 +166,12 @@ private:
     std::vector<QWidget*> controlsDisabledWhileSaving() const;
     void buildRestoreMenu();
     void fillListsFromModel();
+    void createLists();
+    // During a run the lists show a copy of the rows that the window keeps
+    // itself, since the crawler writes the site model on its own thread.
+    void followRun(bool resume, bool recheck);
+    void showModelLists();
+    void listTabChanged();
     void updateSaveCommands();
     void savedListChanged();
     std::string startPageTitle() const;
@@ -198,8 +217,10 @@ private:
     QWidget* previewTab_ = nullptr;
     BrowserWidget* repp_ = nullptr;
     BrowserWidget* viewer_ = nullptr;
-    std::array<RecordTableModel*, 5> models_{};
-    std::array<QTableView*, 5> listViews_{};
+    std::array<SiteListView*, 5> lists_{};
+    SiteModel runLists_;
+    bool listsFollowRun_ = false;
+    QWidget* lastTab_ = nullptr;
     QLabel* stat_ = nullptr;
     std::array<QLabel*, 6> subStatus_{};
     QWidget* subStatusBar_ = nullptr;

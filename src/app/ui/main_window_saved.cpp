@@ -9,13 +9,12 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/ui/main_window.h"
 #include "app/start_page.h"
-#include "app/ui/record_table_model.h"
+#include "views/ui/list_views.h"
 #include "app/ui/saved_data_windows.h"
 #include "crawl/url_encoding.h"
 #include "sitedata/saved_data_cleanup.h"
@@ -296,12 +295,10 @@ bool TMain::openSavedData(const std::string& name) {
     stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
                                                 : model_.identity.currentDataName));
     stateIcon(6);
-    QTableView* pages = static_cast<QTableView*>(listTab(ListTab::Pages));
+    SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
-    if (result.startPage && static_cast<int>(*result.startPage) < pages->model()->rowCount()) {
-        pages->selectRow(static_cast<int>(*result.startPage));
-        pages->scrollTo(pages->model()->index(static_cast<int>(*result.startPage), 0));
-    }
+    if (result.startPage)
+        if (auto row = pages->model()->rowOf(*result.startPage)) pages->selectRow(*row);
     recheckAction_->setEnabled(!model_.errors.empty());
     updateStopCommand();
     updateSaveCommands();
@@ -310,28 +307,13 @@ bool TMain::openSavedData(const std::string& name) {
 }
 
 void TMain::fillListsFromModel() {
-    for (RecordTableModel* m : models_) m->clear();
-    auto d = [](const std::string& a) { return q(displayAddress(a)); };
-    std::size_t row = 0;
-    for (const TWebL& p : model_.pages())
-        models_[0]->insert(row++, {q(p.title), d(p.address), q(p.date), q(p.size), contentTypeText(p.type), d(p.referrer)});
-    row = 0;
-    for (const TBinL& r : model_.resources())
-        models_[1]->insert(row++, {q(r.name), d(r.address), q(r.date), q(r.size), q(r.type), d(r.referrer)});
-    row = 0;
-    for (const TGaibu& l : model_.outerLinks) models_[2]->insert(row++, {d(l.address), q(l.status), q(l.date), q(l.detail)});
-    row = 0;
-    RecordTableModel* errors = models_[static_cast<int>(ListTab::Errors)];
-    for (const TErrorLog& e : model_.errors) errors->insert(row++, {d(e.address), q(e.message), d(e.extra)});
-    row = 0;
-    RecordTableModel* redirects = models_[static_cast<int>(ListTab::Redirects)];
-    for (const TRedir& r : model_.redirects()) {
-        redirects->insert(row, {d(r.source), d(r.target)});
-        redirects->setDimmed(row++, r.outside != 0);
-    }
+    // The views read the model itself: a reset is all a load needs.
+    listsFollowRun_ = false;
+    runLists_ = SiteModel();
+    for (SiteListView* v : lists_) v->setSource(&model_);
     const auto texts = countTexts(listCounts(model_));
     for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
+    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     updateListStatus();
 }
 

@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "app/ui/main_window.h"
-#include "app/ui/record_table_model.h"
+#include "views/page_lists.h"
+#include "views/ui/list_models.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
 
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(f.pages() > stoppedAt);
         QStringList addresses;
         for (int r = 0; r < f.pages(); ++r) {
-            addresses << f.window->listModel(ListTab::Pages)->text(r, 1);
+            addresses << f.window->listModel(ListTab::Pages)->text(r, pagecol::Address);
             QCOMPARE(addresses.last().toStdString(), pages[size_t(r)].address);
         }
         QCOMPARE(addresses.removeDuplicates(), 0);

@@ -20,7 +20,8 @@
 #include <thread>
 
 #include "app/ui/main_window.h"
-#include "app/ui/record_table_model.h"
+#include "views/page_lists.h"
+#include "views/ui/list_models.h"
 #include "app/ui/saved_data_windows.h"
 #include "sitedata/saved_data_registry.h"
 #include "support/http_test_server.h"
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(w->tabs()->isTabVisible(w->tabs()->indexOf(w->listTab(ListTab::Errors))));
         QVERIFY(w->addressBox()->currentText().contains(QStringLiteral("/index.html")));
         // The type column shows the content type, not the stored character-set code.
-        QCOMPARE(w->listModel(ListTab::Pages)->text(0, 4), QStringLiteral("text/html"));
+        QCOMPARE(w->listModel(ListTab::Pages)->text(0, pagecol::Type), QStringLiteral("text/html"));
         QVERIFY(w->progressText(0).startsWith(QStringLiteral("未検査")));
         QVERIFY(w->progressText(1).startsWith(QStringLiteral("検査済み")));
         QVERIFY(w->saveAsAction()->isEnabled());
