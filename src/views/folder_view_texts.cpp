@@ -225,9 +225,10 @@ std::vector<std::size_t> sortedGroup(const FolderListing& listing, std::size_t f
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        const int c = compareFileItems(items[x], items[y], column, compare);
-        return reversed ? c > 0 : c < 0;
+        return compareFileItems(items[x], items[y], column, compare) < 0;
     });
+    // Exactly reversed, equal items included.
+    if (reversed) std::reverse(order.begin(), order.end());
     return order;
 }
 
