@@ -137,6 +137,7 @@ std::size_t FolderListing::fileCount(std::size_t folderIndex) const {
 }
 
 int FolderListing::itemIcon(const FileItemRef& ref) const {
+    if (!valid(ref)) return 0;
     switch (ref.kind) {
     case FileItemRef::Kind::Page: return model_->pages()[ref.index].icon;
     case FileItemRef::Kind::Resource: return model_->resources()[ref.index].icon;
@@ -150,7 +151,18 @@ int FolderListing::itemIcon(const FileItemRef& ref) const {
     return 0;
 }
 
+bool FolderListing::valid(const FileItemRef& ref) const {
+    if (!model_) return false;
+    switch (ref.kind) {
+    case FileItemRef::Kind::Page: return ref.index < model_->pages().size();
+    case FileItemRef::Kind::Resource: return ref.index < model_->resources().size();
+    case FileItemRef::Kind::Folder: return ref.index < nodes_.size();
+    }
+    return false;
+}
+
 FileListItem FolderListing::item(const FileItemRef& ref) const {
+    if (!valid(ref)) return {};
     switch (ref.kind) {
     case FileItemRef::Kind::Page: return fromEntry(fileEntry(model_->pages()[ref.index]));
     case FileItemRef::Kind::Resource: return fromEntry(fileEntry(model_->resources()[ref.index]));
@@ -177,7 +189,7 @@ std::optional<FileLocation> FolderListing::locate(std::string_view address) cons
     const auto& g = group(*folder);
     for (std::size_t i = 0; i < g.size(); ++i) {
         const FileItemRef& ref = g[i];
-        if (ref.kind == FileItemRef::Kind::Folder || !isFileIcon(itemIcon(ref))) continue;
+        if (ref.kind == FileItemRef::Kind::Folder || !valid(ref) || !isFileIcon(itemIcon(ref))) continue;
         const std::string& a = ref.kind == FileItemRef::Kind::Page ? model_->pages()[ref.index].address
                                                                    : model_->resources()[ref.index].address;
         if (a == wanted || a == address) return FileLocation{*folder, i};

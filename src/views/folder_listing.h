@@ -64,6 +64,8 @@ public:
     // Whether any group holds an item.
     bool hasItems() const { return itemCount_ > 0; }
 
+    // False once the model has lost the row (rebuild after a change).
+    bool valid(const FileItemRef& ref) const;
     FileListItem item(const FileItemRef& ref) const;
     FileListItem item(std::size_t folderIndex, std::size_t position) const;
     int itemIcon(const FileItemRef& ref) const;
