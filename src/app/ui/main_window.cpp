@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -37,6 +38,7 @@
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "crawl/url_encoding.h"
+#include "views/ui/folder_pane.h"
 
 namespace corvane {
 
@@ -313,8 +315,16 @@ void TMain::createCentre() {
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->setSpacing(2);
-    tabs_ = new QTabWidget(centre);
-    layout->addWidget(tabs_, 1);
+    // The folder tree and file list on the left, the tabs beside them.
+    auto* split = new QSplitter(Qt::Horizontal, centre);
+    folderPane_ = new FolderPane(split);
+    folderPane_->setObjectName(QStringLiteral("FolderPane"));
+    tabs_ = new QTabWidget(split);
+    split->addWidget(folderPane_);
+    split->addWidget(tabs_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({360, 640});
+    layout->addWidget(split, 1);
 
     auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {
         if (browserFactory_)
@@ -388,6 +398,7 @@ void TMain::createCentre() {
         tabs_->setTabVisible(tabs_->indexOf(view), false);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &TMain::updateListStatus);
+    connectFolderPane();
 
     statusBar1_ = new QLabel(centre);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -700,6 +711,8 @@ void TMain::updateListStatus() {
 }
 
 void TMain::runPreparing(bool resume, bool /*recheck*/) {
+    folderPane_->clear();
+    folderPane_->setCrawlRunning(true);
     for (int t = 0; t < 5; ++t) {
         if (!resume) models_[t]->clear();
         if (!resume) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), false);
@@ -762,6 +775,8 @@ void TMain::runFinished(const RunSummary& summary) {
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(listViews_[t]), models_[t]->rowCount() > 0);
     stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
+    folderPane_->setCrawlRunning(false);
+    folderPane_->setModel(&model_);
     for (char letter : control_->changeLog())
         if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
     updateSaveCommands();

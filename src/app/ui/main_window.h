@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace corvane {
 
+class FolderPane;
 class GaugeBar;
 class MessageBoxPrompter;
 class RecordTableModel;
@@ -76,6 +77,7 @@ public:
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
     QTabWidget* tabs() const { return tabs_; }
+    FolderPane* folderPane() const { return folderPane_; }
     RecordTableModel* listModel(ListTab tab) const { return models_[static_cast<int>(tab)]; }
     QWidget* listTab(ListTab tab) const;
     QString statusLine() const;
@@ -149,6 +151,7 @@ private:
     void createSavedDataCommands();
     void buildRestoreMenu();
     void fillListsFromModel();
+    void connectFolderPane();
     void updateSaveCommands();
     void savedListChanged();
     std::string startPageTitle() const;
@@ -189,6 +192,7 @@ private:
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
     QTabWidget* tabs_ = nullptr;
+    FolderPane* folderPane_ = nullptr;
     QWidget* startTab_ = nullptr;
     QWidget* previewTab_ = nullptr;
     BrowserWidget* repp_ = nullptr;

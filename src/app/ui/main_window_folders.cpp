@@ -1,0 +1,45 @@
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "app/ui/main_window.h"
+#include "views/ui/folder_pane.h"
+
+// The folder pane and the page and resource lists keep each other on the
+// same file.
+namespace corvane {
+
+void TMain::connectFolderPane() {
+    QTableView* pages = listViews_[static_cast<int>(ListTab::Pages)];
+    QTableView* resources = listViews_[static_cast<int>(ListTab::Resources)];
+
+    connect(folderPane_, &FolderPane::fileSelected, this, [this, pages, resources](const QString& address, bool page) {
+        if (tabs_->currentWidget() == previewTab_) return;
+        const std::string a = address.toStdString();
+        const auto row = page ? model_.pageIndexOf(a) : model_.resourceIndexOf(a);
+        QTableView* view = page ? pages : resources;
+        if (!row || static_cast<int>(*row) >= view->model()->rowCount()) return;
+        const int r = static_cast<int>(*row);
+        view->selectRow(r);
+        view->scrollTo(view->model()->index(r, 0));
+        tabs_->setTabVisible(tabs_->indexOf(view), true);
+        tabs_->setCurrentWidget(view);
+    });
+    connect(folderPane_, &FolderPane::selectionCleared, this, [pages, resources] {
+        pages->clearSelection();
+        resources->clearSelection();
+    });
+
+    // A row selected in a list selects its folder and file item.
+    connect(pages->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && static_cast<std::size_t>(current.row()) < model_.pages().size())
+            folderPane_->selectAddress(model_.pages()[static_cast<std::size_t>(current.row())].address);
+    });
+    connect(resources->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && static_cast<std::size_t>(current.row()) < model_.resources().size())
+                    folderPane_->selectAddress(model_.resources()[static_cast<std::size_t>(current.row())].address);
+            });
+}
+
+}  // namespace corvane
