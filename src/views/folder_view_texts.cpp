@@ -299,4 +299,49 @@ OpenRequest openRequest(const FolderListing& listing, const FileListItem& item) 
     return r;
 }
 
+FileMenuState fileMenuState(const std::vector<FileListItem>& selected, const FileListItem* focused, bool webFolder,
+                            bool crawlRunning) {
+    FileMenuState m;
+    const bool one = selected.size() == 1;
+    m.downloadCaption = selected.size() > 1 ? "まとめてダウンロード(&D)" : "名前を付けて保存(&V)";
+    if (selected.empty()) return m;
+    if (!focused) focused = &selected.front();
+    auto set = [&](FileMenuItem i, bool on) { m.enabled[static_cast<int>(i)] = on; };
+    const bool typed = focused->icon >= foldericon::kFirstFileType;
+    const std::string& type = selected.front().subItem(2);
+    const bool readable = type.find("htm") != std::string::npos || type.find("css") != std::string::npos ||
+                          type.find("xml") != std::string::npos;
+    const bool oneTyped = one && selected.front().icon >= foldericon::kFirstFileType;
+    set(FileMenuItem::Properties, one);
+    set(FileMenuItem::Open, one);
+    set(FileMenuItem::CopyAddress, one);
+    set(FileMenuItem::Download, typed && webFolder && !crawlRunning);
+    set(FileMenuItem::LinkSources, oneTyped && !crawlRunning);
+    set(FileMenuItem::SourceAndLinks, one && readable);
+    set(FileMenuItem::LinkTargets, one && readable && !crawlRunning);
+    set(FileMenuItem::OpenWith, oneTyped);
+    set(FileMenuItem::NewWindow, typed);
+    return m;
+}
+
+TreeMenuState treeMenuState(const FolderListing& listing, std::optional<std::size_t> node, bool expanded,
+                            bool crawlRunning) {
+    TreeMenuState m;
+    m.toggleCaption = expanded ? "折りたたみ(&A)" : "展開(&A)";
+    if (!node || *node >= listing.nodes().size()) return m;
+    const FolderTreeNode& n = listing.nodes()[*node];
+    m.toggle = !n.children.empty();
+    m.folderDownload = listing.data(*node).address.starts_with("http") && !crawlRunning;
+    m.properties = n.parent >= 0;
+    m.treeMap = !crawlRunning;
+    return m;
+}
+
+std::vector<std::string> draggedAddresses(const std::vector<FileListItem>& selected) {
+    std::vector<std::string> out;
+    out.reserve(selected.size());
+    for (const auto& item : selected) out.push_back(withoutDefault(item.subItem(5)));
+    return out;
+}
+
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,5 +131,35 @@ struct OpenRequest {
     bool operator==(const OpenRequest&) const = default;
 };
 OpenRequest openRequest(const FolderListing& listing, const FileListItem& item);
+
+// --- Menus -------------------------------------------------------------
+
+// The file list's menu over items.
+enum class FileMenuItem { Properties, Open, CopyAddress, Download, LinkSources, SourceAndLinks, LinkTargets, OpenWith, NewWindow };
+inline constexpr int kFileMenuItems = 9;
+struct FileMenuState {
+    bool enabled[kFileMenuItems] = {};
+    std::string downloadCaption;  // "名前を付けて保存(&V)" or "まとめてダウンロード(&D)"
+    bool on(FileMenuItem i) const { return enabled[static_cast<int>(i)]; }
+};
+// `focused` is the focused item (the first selected when none has the
+// focus); `webFolder` tells whether the shown folder is a web folder.
+FileMenuState fileMenuState(const std::vector<FileListItem>& selected, const FileListItem* focused, bool webFolder,
+                            bool crawlRunning);
+
+// The tree's menu.
+struct TreeMenuState {
+    std::string toggleCaption;  // "展開(&A)" or "折りたたみ(&A)"
+    bool toggle = false;        // the node has children
+    bool folderDownload = false;
+    bool properties = false;
+    bool treeMap = false;
+    bool operator==(const TreeMenuState&) const = default;
+};
+TreeMenuState treeMenuState(const FolderListing& listing, std::optional<std::size_t> node, bool expanded,
+                            bool crawlRunning);
+
+// The addresses a drag out of the list offers, without "[default]".
+std::vector<std::string> draggedAddresses(const std::vector<FileListItem>& selected);
 
 }  // namespace corvane

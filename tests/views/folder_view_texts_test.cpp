@@ -242,3 +242,63 @@ TEST_F(SortedGroup, OpeningItems) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(Menus, FileListMenuOverItems) {
+    using M = FileMenuItem;
+    const FileListItem page = fileItem("a.html", "1", "text/html", "", "", "http://h/a.html", 13);
+    const FileListItem xml = fileItem("s.xml", "1", "application/xml", "", "", "http://h/s.xml", 15);
+    const FileListItem png = fileItem("p.png", "1", "image/png", "", "", "http://h/p.png", 14);
+    const FileListItem folder = folderItem("d", "1");
+    struct Case {
+        std::vector<FileListItem> selected;
+        bool web, crawl;
+        std::vector<M> on;
+    };
+    const Case cases[] = {
+        {{}, true, false, {}},
+        {{page}, true, false,
+         {M::Properties, M::Open, M::CopyAddress, M::Download, M::LinkSources, M::SourceAndLinks, M::LinkTargets,
+          M::OpenWith, M::NewWindow}},
+        {{page}, true, true, {M::Properties, M::Open, M::CopyAddress, M::SourceAndLinks, M::OpenWith, M::NewWindow}},
+        {{xml}, false, false,
+         {M::Properties, M::Open, M::CopyAddress, M::LinkSources, M::SourceAndLinks, M::LinkTargets, M::OpenWith,
+          M::NewWindow}},
+        {{png}, true, false, {M::Properties, M::Open, M::CopyAddress, M::Download, M::LinkSources, M::OpenWith, M::NewWindow}},
+        {{folder}, true, false, {M::Properties, M::Open, M::CopyAddress}},
+        {{page, png}, true, false, {M::Download, M::NewWindow}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const FileMenuState s = fileMenuState(c.selected, nullptr, c.web, c.crawl);
+        for (int k = 0; k < kFileMenuItems; ++k)
+            EXPECT_EQ(s.enabled[k], std::find(c.on.begin(), c.on.end(), static_cast<M>(k)) != c.on.end())
+                << "case " << i << " item " << k;
+        EXPECT_EQ(s.downloadCaption, c.selected.size() > 1 ? "まとめてダウンロード(&D)" : "名前を付けて保存(&V)");
+    }
+    // Dragging offers the addresses without the default marker.
+    const FileListItem top = fileItem("[default]", "1", "text/html", "", "", "http://h/[default]", 13);
+    EXPECT_EQ(draggedAddresses({top, png}), (std::vector<std::string>{"http://h/", "http://h/p.png"}));
+}
+
+TEST_F(SortedGroup, TreeMenu) {
+    struct Case {
+        std::optional<std::size_t> node;
+        bool expanded, crawl;
+        TreeMenuState expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false, {"展開(&A)", false, false, false, false}},
+        {0, true, false, {"折りたたみ(&A)", true, true, false, true}},
+        {1, false, false, {"展開(&A)", true, true, true, true}},
+        {2, false, true, {"展開(&A)", false, false, true, false}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(treeMenuState(listing, cases[i].node, cases[i].expanded, cases[i].crawl), cases[i].expected)
+            << "case " << i;
+}
+
+}  // namespace
+}  // namespace corvane

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QFileIconProvider>
 #include <QFont>
+#include <QMimeData>
 #include <QMimeDatabase>
+#include <QUrl>
+#include <set>
 
 #include "views/folder_view_texts.h"
 
@@ -243,6 +246,31 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return q(std::string(fileListHeader(section)));
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QStringList FileListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+Qt::DropActions FileListModel::supportedDragActions() const { return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction; }
+
+QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
+    std::set<int> rows;
+    for (const QModelIndex& i : indexes) rows.insert(i.row());
+    std::vector<FileListItem> items;
+    for (int r : rows) items.push_back(item(r));
+    QList<QUrl> urls;
+    for (const std::string& a : draggedAddresses(items)) {
+        const QString text = q(a);
+        urls << (text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::TolerantMode));
+    }
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
 }
 
 }  // namespace corvane

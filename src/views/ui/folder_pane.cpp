@@ -102,6 +102,28 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
         v->installEventFilter(this);
     }
     tree_->installEventFilter(this);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
+        v->setDragEnabled(true);
+        v->setDragDropMode(QAbstractItemView::DragOnly);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& pos) {
+            QMenu* menu = makeFileMenu(v->indexAt(pos).isValid());
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(v->viewport()->mapToGlobal(pos));
+        });
+        connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (openBySingleClick_ && selectedRows().size() == 1) activated(index);
+        });
+    }
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // Empty tree space has no menu.
+        const auto node = treeModel_->nodeOf(tree_->indexAt(pos));
+        if (!node) return;
+        QMenu* menu = makeTreeMenu(node);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(tree_->viewport()->mapToGlobal(pos));
+    });
     setViewMode(ViewMode::List);
     applyFileBar({});
     updateHistoryMenus();
@@ -559,6 +581,93 @@ bool FolderPane::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FolderPane::copyAddress() {
+    const std::vector<FileListItem> items = selectedItems();
+    if (items.size() != 1) return;
+    QApplication::clipboard()->setText(q(withoutDefault(items.front().subItem(5))));
+}
+
+QMenu* FolderPane::makeFileMenu(bool overItem) {
+    auto* menu = new QMenu(this);
+    if (!overItem) {
+        // The background menu: views, order, caption and selection.
+        menu->setObjectName(QStringLiteral("PopupMenu6"));
+        const bool items = fileModel_->rowCount() > 0;
+        const std::pair<const char*, ViewMode> views[] = {
+            {"小アイコン(&A)", ViewMode::SmallIcons}, {"一覧(&L)", ViewMode::List}, {"詳細(&D)", ViewMode::Details}};
+        for (const auto& [text, mode] : views) {
+            QAction* a = menu->addAction(QString::fromUtf8(text), this, [this, m = mode] { setViewMode(m); });
+            a->setCheckable(true);
+            a->setChecked(viewMode_ == mode);
+            a->setEnabled(mode == ViewMode::SmallIcons || items);
+        }
+        menu->addSeparator();
+        const std::pair<const char*, int> sorts[] = {
+            {"名前順(&N)", 0}, {"種類順(&T)", 2}, {"サイズ順(&Z)", 1}, {"日付順(&D)", 3}};
+        for (const auto& [text, column] : sorts)
+            menu->addAction(QString::fromUtf8(text), this, [this, c = column] { sortByColumn(c); })->setEnabled(items);
+        QMenu* caption = menu->addMenu(QStringLiteral("フォルダの表題"));
+        const std::pair<const char*, FolderCaptionMode> modes[] = {{"日本語表示(&J)", FolderCaptionMode::Japanese},
+                                                                   {"英語表示(&E)", FolderCaptionMode::English},
+                                                                   {"表示しない(&N)", FolderCaptionMode::None}};
+        for (const auto& [text, mode] : modes) {
+            QAction* a = caption->addAction(QString::fromUtf8(text), this, [this, m = mode] { setCaptionMode(m); });
+            a->setCheckable(true);
+            a->setChecked(captionMode_ == mode);
+        }
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("すべて選択(&A)"), this, &FolderPane::selectAllFiles)->setEnabled(items);
+        menu->addAction(QStringLiteral("選択の切り替え(&R)"), this, &FolderPane::invertSelection)->setEnabled(items);
+        return menu;
+    }
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    const std::vector<FileListItem> selected = selectedItems();
+    const QModelIndex current = fileSelection_->currentIndex();
+    const FileListItem focused = current.isValid() ? fileModel_->item(current.row()) : FileListItem{};
+    const bool webFolder = currentNode_ && listing_.data(*currentNode_).address.starts_with("http");
+    const FileMenuState state = fileMenuState(selected, current.isValid() ? &focused : nullptr, webFolder, crawlRunning_);
+    // Commands of later work are shown but stay off until they have a handler.
+    auto add = [&](FileMenuItem item, const QString& text, auto slot, bool handled) {
+        QAction* a = menu->addAction(text);
+        a->setEnabled(handled && state.on(item));
+        if (handled) connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(FileMenuItem::Open, QStringLiteral("開く(&O)"), &FolderPane::openCurrent, true);
+    add(FileMenuItem::NewWindow, QStringLiteral("別ウィンドウで開く(&N)"), &FolderPane::openCurrent, false);
+    add(FileMenuItem::OpenWith, QStringLiteral("アプリケーションから開く(&P)..."), &FolderPane::openCurrent, false);
+    menu->addSeparator();
+    add(FileMenuItem::Download, q(state.downloadCaption), &FolderPane::openCurrent, false);
+    add(FileMenuItem::SourceAndLinks, QStringLiteral("ソース + リンク先一覧(&L)"), &FolderPane::openCurrent, false);
+    add(FileMenuItem::LinkTargets, QStringLiteral("リンク先一覧(&L)"), &FolderPane::openCurrent, false);
+    add(FileMenuItem::LinkSources, QStringLiteral("リンク元一覧(&F)"), &FolderPane::openCurrent, false);
+    menu->addSeparator();
+    add(FileMenuItem::CopyAddress, QStringLiteral("アドレスをコピー(&C)"), &FolderPane::copyAddress, true);
+    menu->addAction(QStringLiteral("すべて選択(&A)"), this, &FolderPane::selectAllFiles);
+    menu->addAction(QStringLiteral("選択の切り替え(&R)"), this, &FolderPane::invertSelection);
+    menu->addSeparator();
+    add(FileMenuItem::Properties, QStringLiteral("プロパティ(&R)"), &FolderPane::openCurrent, false);
+    return menu;
+}
+
+QMenu* FolderPane::makeTreeMenu(std::optional<std::size_t> node) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const QModelIndex index = node ? treeModel_->indexOfNode(*node) : QModelIndex();
+    const TreeMenuState state = treeMenuState(listing_, node, index.isValid() && tree_->isExpanded(index), crawlRunning_);
+    QAction* toggle = menu->addAction(q(state.toggleCaption), this, [this, index] {
+        if (index.isValid()) tree_->setExpanded(index, !tree_->isExpanded(index));
+    });
+    toggle->setEnabled(state.toggle);
+    menu->addSeparator();
+    // Folder download, properties and the tree map come with their windows.
+    menu->addAction(QStringLiteral("フォルダのダウンロード(&D)..."))->setEnabled(false);
+    menu->addAction(QStringLiteral("階層マップの作成(&T)"))->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+    return menu;
 }
 
 }  // namespace corvane

@@ -67,6 +67,15 @@ public:
     void setCaptionMode(FolderCaptionMode mode);
     void selectAllFiles();
     void invertSelection();
+    // Puts the one selected item's address, without "[default]", on the clipboard.
+    void copyAddress();
+    // Opens an item with a single click (the setting open_by_singleclick).
+    void setOpenBySingleClick(bool on) { openBySingleClick_ = on; }
+
+    // The context menus as they would open now: over the selected items or
+    // the list's background, and over a tree node. The caller owns them.
+    QMenu* makeFileMenu(bool overItem);
+    QMenu* makeTreeMenu(std::optional<std::size_t> node);
 
     // State and parts, for the window and for tests.
     const FolderListing& listing() const { return listing_; }
@@ -154,6 +163,7 @@ private:
     FolderCaptionMode captionMode_ = FolderCaptionMode::Japanese;
     std::array<bool, kFileListColumns> sortFlags_{};
     bool crawlRunning_ = false;
+    bool openBySingleClick_ = false;
     bool quiet_ = false;      // selecting for another list: no signals back
     bool adjusting_ = false;  // the selection is being corrected
     std::optional<std::size_t> currentNode_;

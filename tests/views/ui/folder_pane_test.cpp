@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -244,6 +246,48 @@ private slots:
             QCOMPARE(pane_->currentFileView()->isVisible(), true);
             QCOMPARE(pane_->selectedAddresses(), (QStringList{kHost + "/style.css"}));
         }
+    }
+
+    void menusCopyAndDrag() {
+        QVERIFY(pane_->selectFolder(3));
+        clickRow(pane_->listView(), rowOf(*pane_, "[default]"));
+        auto enabled = [](QMenu* menu) {
+            QStringList on;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled()) on << a->text();
+            delete menu;
+            return on;
+        };
+        QCOMPARE(enabled(pane_->makeFileMenu(true)),
+                 (QStringList{"開く(&O)", "アドレスをコピー(&C)", "すべて選択(&A)", "選択の切り替え(&R)"}));
+        pane_->copyAddress();
+        QCOMPARE(QApplication::clipboard()->text(), kHost + "/sub/");
+        const QModelIndexList picked{pane_->fileModel()->index(rowOf(*pane_, "[default]"), 0),
+                                     pane_->fileModel()->index(rowOf(*pane_, "b.html"), 0)};
+        std::unique_ptr<QMimeData> drag(pane_->fileModel()->mimeData(picked));
+        QCOMPARE(drag->urls(), (QList<QUrl>{QUrl(kHost + "/sub/"), QUrl(kHost + "/sub/b.html")}));
+
+        QMenu* background = pane_->makeFileMenu(false);
+        QCOMPARE(background->actions().at(1)->text(), QStringLiteral("一覧(&L)"));
+        QVERIFY(background->actions().at(1)->isChecked());
+        delete background;
+        // The tree's toggle follows the node's state; a leaf has none.
+        QMenu* tree = pane_->makeTreeMenu(3);
+        QCOMPARE(tree->actions().first()->text(), QStringLiteral("展開(&A)"));
+        QVERIFY(tree->actions().first()->isEnabled());
+        tree->actions().first()->trigger();
+        delete tree;
+        QVERIFY(pane_->tree()->isExpanded(pane_->treeModel()->indexOfNode(3)));
+        tree = pane_->makeTreeMenu(4);
+        QVERIFY(!tree->actions().first()->isEnabled());
+        delete tree;
+    }
+
+    void singleClickOpensWhenSetTo() {
+        QVERIFY(pane_->selectFolder(1));
+        pane_->setOpenBySingleClick(true);
+        clickRow(pane_->listView(), rowOf(*pane_, "img"));
+        QCOMPARE(pane_->currentFolder(), std::optional<std::size_t>(2));
     }
 
     void emptyModelShowsNothing() {
