@@ -30,6 +30,14 @@ void TMain::connectFolderPane() {
         resources->clearSelection();
     });
 
+    folderPane_->setOpenBySingleClick(control_->settings.openBySingleClick);
+    // Opening a file shows it in the preview; only web addresses are handed on.
+    connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
+        if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;
+        tabs_->setCurrentWidget(previewTab_);
+        viewer_->navigate({address.toStdString(), {}, referrer.toStdString(), {}});
+    });
+
     // A row selected in a list selects its folder and file item.
     connect(pages->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (current.isValid() && static_cast<std::size_t>(current.row()) < model_.pages().size())

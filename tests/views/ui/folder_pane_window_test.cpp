@@ -89,6 +89,15 @@ private slots:
         QVERIFY(pane->selectFolder(3));
         QVERIFY(list(ListTab::Pages)->selectionModel()->selectedRows().isEmpty());
     }
+
+    void openingAPageShowsItInThePreview() {
+        FolderPane* pane = window_->folderPane();
+        QVERIFY(pane->selectAddress(test::kViewsHost + "/sub/[default]"));
+        pane->listView()->setFocus();
+        QTest::keyClick(pane->listView(), Qt::Key_Return);
+        QCOMPARE(window_->tabs()->currentIndex(), window_->tabs()->indexOf(window_->previewBrowser()->parentWidget()));
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/sub/");
+    }
 };
 
 QTEST_MAIN(FolderPaneWindowTest)
