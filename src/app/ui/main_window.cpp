@@ -323,7 +323,7 @@ void TMain::createCentre() {
     split->addWidget(folderPane_);
     split->addWidget(tabs_);
     split->setStretchFactor(1, 1);
-    split->setSizes({360, 640});
+    split->setSizes({420, 600});
     layout->addWidget(split, 1);
 
     auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {

@@ -42,12 +42,21 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
     layout->addWidget(splitter_);
 
     auto* treePanel = new QWidget(splitter_);
+    treePanel_ = treePanel;
     auto* tl = new QVBoxLayout(treePanel);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->setSpacing(1);
+    auto* titleRow = new QHBoxLayout;
     auto* treeTitle = new QLabel(q(folderview::kTreeTitle), treePanel);
     treeTitle->setObjectName(QStringLiteral("TreeTitle"));
-    tl->addWidget(treeTitle);
+    titleRow->addWidget(treeTitle, 1);
+    auto* close = new QToolButton(treePanel);
+    close->setObjectName(QStringLiteral("TreeClose"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] { setTreeVisible(false); });
+    titleRow->addWidget(close);
+    tl->addLayout(titleRow);
     tree_ = new QTreeView(treePanel);
     tree_->setObjectName(QStringLiteral("Tree"));
     tree_->setHeaderHidden(true);
@@ -93,8 +102,9 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
     stack_->addWidget(list_);
     stack_->addWidget(details_);
     fl->addWidget(stack_, 1);
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 2);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({170, 330});
 
     connect(fileSelection_, &QItemSelectionModel::selectionChanged, this, &FolderPane::fileSelectionChanged);
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
@@ -212,12 +222,14 @@ void FolderPane::buildFileBar(QWidget* panel) {
     connect(spacing_, &QSpinBox::valueChanged, this, &FolderPane::setSpacing);
     spacingAction_ = bar->addWidget(spacing_);
 
-    auto* row = new QWidget(panel);
-    auto* rl = new QHBoxLayout(row);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(title_, 1);
-    rl->addWidget(bar);
-    static_cast<QVBoxLayout*>(panel->layout())->addWidget(row);
+    // The title doubles as the selection's status: a line of its own, so
+    // that a long file name does not push the buttons away.
+    title_->setParent(panel);
+    title_->setFrameShape(QFrame::StyledPanel);
+    title_->setFrameShadow(QFrame::Sunken);
+    auto* layout = static_cast<QVBoxLayout*>(panel->layout());
+    layout->addWidget(title_);
+    layout->addWidget(bar);
 }
 
 void FolderPane::setModel(const SiteModel* model) {
@@ -668,6 +680,20 @@ QMenu* FolderPane::makeTreeMenu(std::optional<std::size_t> node) {
     menu->addSeparator();
     menu->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
     return menu;
+}
+
+void FolderPane::setTreeVisible(bool visible) { treePanel_->setVisible(visible); }
+
+bool FolderPane::treeVisible() const { return !treePanel_->isHidden(); }
+
+void FolderPane::setFontPointSize(int points) {
+    for (QWidget* w : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(list_), static_cast<QWidget*>(details_)}) {
+        QFont f = w->font();
+        f.setPointSize(points);
+        w->setFont(f);
+    }
+    details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
+    setViewMode(viewMode_);
 }
 
 }  // namespace corvane

@@ -71,6 +71,11 @@ public:
     void copyAddress();
     // Opens an item with a single click (the setting open_by_singleclick).
     void setOpenBySingleClick(bool on) { openBySingleClick_ = on; }
+    // The tree panel ("×" on its title hides it); the file list stays.
+    void setTreeVisible(bool visible);
+    bool treeVisible() const;
+    // Font size of the tree and the list together (9, 10 or 11 points).
+    void setFontPointSize(int points);
 
     // The context menus as they would open now: over the selected items or
     // the list's background, and over a tree node. The caller owns them.
@@ -140,6 +145,7 @@ private:
     QItemSelectionModel* fileSelection_ = nullptr;
 
     QSplitter* splitter_ = nullptr;
+    QWidget* treePanel_ = nullptr;
     QTreeView* tree_ = nullptr;
     QLabel* title_ = nullptr;     // Label1: title and selection status
     QLabel* caption_ = nullptr;   // the folder caption over the list

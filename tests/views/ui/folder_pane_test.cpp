@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -288,6 +289,20 @@ private slots:
         pane_->setOpenBySingleClick(true);
         clickRow(pane_->listView(), rowOf(*pane_, "img"));
         QCOMPARE(pane_->currentFolder(), std::optional<std::size_t>(2));
+    }
+
+    void theTreeCanBeClosedAndTheFontFollowsBothViews() {
+        auto* close = pane_->findChild<QToolButton*>(QStringLiteral("TreeClose"));
+        QVERIFY(close);
+        close->click();
+        QVERIFY(!pane_->treeVisible());
+        QVERIFY(pane_->listView()->isVisible());
+        pane_->setTreeVisible(true);
+        QVERIFY(pane_->tree()->isVisible());
+        pane_->setFontPointSize(11);
+        QCOMPARE(pane_->tree()->font().pointSize(), 11);
+        QCOMPARE(pane_->listView()->font().pointSize(), 11);
+        QCOMPARE(pane_->detailsView()->font().pointSize(), 11);
     }
 
     void emptyModelShowsNothing() {
