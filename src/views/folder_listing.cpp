@@ -180,6 +180,19 @@ FileListItem FolderListing::item(std::size_t folderIndex, std::size_t position) 
     return item(group(folderIndex).at(position));
 }
 
+void FolderListing::removeItems(std::size_t folderIndex, std::vector<std::size_t> positions) {
+    if (folderIndex >= groups_.size()) return;
+    auto& g = groups_[folderIndex];
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        if (*it >= g.size()) continue;
+        if (g[*it].kind == FileItemRef::Kind::Folder) --subFolders_[folderIndex];
+        g.erase(g.begin() + static_cast<std::ptrdiff_t>(*it));
+        --itemCount_;
+    }
+}
+
 std::optional<FileLocation> FolderListing::locate(std::string_view address) const {
     if (!model_ || nodes_.empty()) return std::nullopt;
     std::string wanted(address);

@@ -70,6 +70,9 @@ public:
     FileListItem item(std::size_t folderIndex, std::size_t position) const;
     int itemIcon(const FileItemRef& ref) const;
 
+    // Takes items out of a group, for the view only (the model keeps them).
+    void removeItems(std::size_t folderIndex, std::vector<std::size_t> positions);
+
     // The folder and the group item of a page or resource address: the
     // folder of the address (a name-less page address is looked up with
     // "[default]"), then the file item with that address.

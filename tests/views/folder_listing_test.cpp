@@ -110,6 +110,16 @@ TEST_F(ViewsSite, AddressesAreFoundInTheirFolderGroup) {
     for (const auto& c : cases) EXPECT_EQ(listing.locate(c.address), c.expected) << c.address;
 }
 
+TEST_F(ViewsSite, RemovedItemsLeaveTheViewOnly) {
+    listing.removeItems(3, {2, 0, 7});  // the folder "deep", "[default]", a position past the end
+    EXPECT_EQ(captions(3), (std::vector<std::string>{"b.html"}));
+    EXPECT_EQ(listing.subFolderCount(3), 0u);
+    EXPECT_EQ(listing.fileCount(3), 1u);
+    EXPECT_EQ(listing.locate(kViewsHost + "/sub/b.html"), (FileLocation{3, 0}));
+    EXPECT_EQ(listing.locate(kViewsHost + "/sub/"), std::nullopt);
+    EXPECT_TRUE(model.pageIndexOf(kViewsHost + "/sub/[default]").has_value());
+}
+
 TEST(FolderListing, LocalRootsShowADriveAndGenericFilesAreFound) {
     SiteModel model;
     model.folders = {{"/", "/", 0, 0}, {"home", "/home", 0, 1}, {"a", "/home/a", 0, 2}};

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <algorithm>
 #include <set>
 
 #include "views/folder_view_texts.h"
@@ -164,6 +165,27 @@ void FileListModel::showFolder(std::optional<std::size_t> folderIndex) {
         order_[i] = i;
         rowOf_[i] = static_cast<int>(i);
     }
+    endResetModel();
+}
+
+void FileListModel::removeRows(std::vector<int> rows, FolderListing& listing) {
+    if (!folder_ || rows.empty()) return;
+    std::vector<std::size_t> positions;
+    for (int r : rows)
+        if (r >= 0 && static_cast<std::size_t>(r) < order_.size()) positions.push_back(order_[static_cast<std::size_t>(r)]);
+    // The rows left keep their order; group positions above a removed one move up.
+    std::vector<std::size_t> kept;
+    std::vector<std::size_t> sorted = positions;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t p : order_) {
+        if (std::binary_search(sorted.begin(), sorted.end(), p)) continue;
+        kept.push_back(p - static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), p) - sorted.begin()));
+    }
+    beginResetModel();
+    listing.removeItems(*folder_, positions);
+    order_ = std::move(kept);
+    rowOf_.assign(order_.size(), 0);
+    for (std::size_t r = 0; r < order_.size(); ++r) rowOf_[order_[r]] = static_cast<int>(r);
     endResetModel();
 }
 

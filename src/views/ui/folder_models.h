@@ -69,6 +69,8 @@ public:
     FileListModel(const FolderListing& listing, const FolderIcons& icons, QObject* parent = nullptr);
 
     void showFolder(std::optional<std::size_t> folderIndex);
+    // Takes rows out of the view (the listing forgets them too).
+    void removeRows(std::vector<int> rows, FolderListing& listing);
     std::optional<std::size_t> folder() const { return folder_; }
     void setStartAddress(std::string address) { startAddress_ = std::move(address); }
     // Sorts by a column, reversed or not; the rows keep their group positions.

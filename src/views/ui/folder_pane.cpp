@@ -567,7 +567,17 @@ bool FolderPane::eventFilter(QObject* watched, QEvent* event) {
         default: break;
         }
     }
-    if (watched == tree_) return QWidget::eventFilter(watched, event);
+    if (watched == tree_) {
+        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier && currentNode_) {
+            hideTreeNode(*currentNode_);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+        removeSelectedItems();
+        return true;
+    }
     const int rows = fileModel_->rowCount();
     switch (key->key()) {
     case Qt::Key_Backspace:
@@ -694,6 +704,26 @@ void FolderPane::setFontPointSize(int points) {
     }
     details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
     setViewMode(viewMode_);
+}
+
+void FolderPane::removeSelectedItems() {
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty()) return;
+    adjusting_ = true;
+    fileModel_->removeRows(rows, listing_);
+    adjusting_ = false;
+    applyFileBar({});
+    title_->setText(q(folderview::kNothingSelected));
+    updateCaption();
+}
+
+void FolderPane::hideTreeNode(std::size_t node) {
+    const QModelIndex index = treeModel_->indexOfNode(node);
+    if (!index.isValid()) return;
+    // The focus goes to the parent, or stays nowhere for a root.
+    const QModelIndex parent = index.parent();
+    if (parent.isValid()) tree_->setCurrentIndex(parent);
+    tree_->setRowHidden(index.row(), parent, true);
 }
 
 }  // namespace corvane

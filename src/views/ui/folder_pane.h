@@ -69,6 +69,10 @@ public:
     void invertSelection();
     // Puts the one selected item's address, without "[default]", on the clipboard.
     void copyAddress();
+    // Del: the selected items, or the focused tree node with its children,
+    // leave the view; the data stays.
+    void removeSelectedItems();
+    void hideTreeNode(std::size_t node);
     // Opens an item with a single click (the setting open_by_singleclick).
     void setOpenBySingleClick(bool on) { openBySingleClick_ = on; }
     // The tree panel ("×" on its title hides it); the file list stays.

@@ -305,6 +305,28 @@ private slots:
         QCOMPARE(pane_->detailsView()->font().pointSize(), 11);
     }
 
+    void deleteTakesItemsAndNodesOutOfTheViewOnly() {
+        QVERIFY(pane_->selectFolder(1));
+        pane_->sortByColumn(0);  // img, sub, a.html, index.html, style.css
+        clickRow(pane_->listView(), rowOf(*pane_, "a.html"));
+        clickRow(pane_->listView(), rowOf(*pane_, "style.css"), Qt::ControlModifier);
+        QTest::keyClick(pane_->listView(), Qt::Key_Delete);
+        QCOMPARE(rows(*pane_), (QStringList{"img", "sub", "index.html"}));
+        QCOMPARE(pane_->captionText(), QStringLiteral("【127.0.0.1:8631】  - 2個のフォルダ、1個のファイル -"));
+        QCOMPARE(model_->pages().size(), std::size_t(5));
+        // Gone for the rest of this data, too.
+        QVERIFY(pane_->selectFolder(3));
+        QVERIFY(pane_->selectFolder(1));
+        QCOMPARE(rows(*pane_), (QStringList{"index.html", "img", "sub"}));
+
+        QVERIFY(pane_->selectFolder(4));
+        pane_->tree()->setFocus();
+        QTest::keyClick(pane_->tree(), Qt::Key_Delete);
+        QCOMPARE(pane_->currentFolder(), std::optional<std::size_t>(3));
+        const QModelIndex deep = pane_->treeModel()->indexOfNode(4);
+        QVERIFY(pane_->tree()->isRowHidden(deep.row(), deep.parent()));
+    }
+
     void emptyModelShowsNothing() {
         pane_->clear();
         QCOMPARE(pane_->tree()->model()->rowCount(), 0);
