@@ -1,4 +1,7 @@
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -31,6 +34,8 @@ void TMain::connectFolderPane() {
     });
 
     folderPane_->setOpenBySingleClick(control_->settings.openBySingleClick);
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
     // Opening a file shows it in the preview; only web addresses are handed on.
     connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
         if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;

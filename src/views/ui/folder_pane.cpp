@@ -726,4 +726,57 @@ void FolderPane::hideTreeNode(std::size_t node) {
     tree_->setRowHidden(index.row(), parent, true);
 }
 
+void FolderPane::addViewItems(QMenu* menu) {
+    menu->addSeparator();
+    auto* views = new QActionGroup(menu);
+    const std::pair<const char*, ViewMode> modes[] = {
+        {"小アイコン(&A)", ViewMode::SmallIcons}, {"一覧(&L)", ViewMode::List}, {"詳細(&D)", ViewMode::Details}};
+    std::vector<std::pair<QAction*, ViewMode>> viewItems;
+    for (const auto& [text, mode] : modes) {
+        QAction* a = menu->addAction(QString::fromUtf8(text), this, [this, m = mode] { setViewMode(m); });
+        a->setCheckable(true);
+        views->addAction(a);
+        viewItems.emplace_back(a, mode);
+    }
+    QMenu* order = menu->addMenu(QStringLiteral("並べ替え(&O)"));
+    const std::pair<const char*, int> sorts[] = {{"名前順(&N)", 0}, {"種類順(&T)", 2}, {"サイズ順(&Z)", 1}, {"日付順(&D)", 3}};
+    for (const auto& [text, column] : sorts) order->addAction(QString::fromUtf8(text), this, [this, c = column] { sortByColumn(c); });
+    QMenu* caption = menu->addMenu(QStringLiteral("フォルダの表題(&C)"));
+    auto* captions = new QActionGroup(caption);
+    const std::pair<const char*, FolderCaptionMode> captionModes[] = {{"日本語表示(&J)", FolderCaptionMode::Japanese},
+                                                                      {"英語表示(&E)", FolderCaptionMode::English},
+                                                                      {"表示しない(&N)", FolderCaptionMode::None}};
+    std::vector<std::pair<QAction*, FolderCaptionMode>> captionItems;
+    for (const auto& [text, mode] : captionModes) {
+        QAction* a = caption->addAction(QString::fromUtf8(text), this, [this, m = mode] { setCaptionMode(m); });
+        a->setCheckable(true);
+        captions->addAction(a);
+        captionItems.emplace_back(a, mode);
+    }
+    menu->addSeparator();
+    QAction* tree = menu->addAction(QStringLiteral("ツリーを表示(&T)"), this, [this](bool on) { setTreeVisible(on); });
+    tree->setCheckable(true);
+    QMenu* font = menu->addMenu(QStringLiteral("文字の大きさ"));
+    auto* sizes = new QActionGroup(font);
+    const std::pair<const char*, int> points[] = {{"小(&S)", 9}, {"標準(&N)", 10}, {"大(&L)", 11}};
+    std::vector<std::pair<QAction*, int>> sizeItems;
+    for (const auto& [text, pt] : points) {
+        QAction* a = font->addAction(QString::fromUtf8(text), this, [this, p = pt] { setFontPointSize(p); });
+        a->setCheckable(true);
+        sizes->addAction(a);
+        sizeItems.emplace_back(a, pt);
+    }
+    connect(menu, &QMenu::aboutToShow, this, [=, this] {
+        const bool items = fileModel_->rowCount() > 0;
+        for (const auto& [a, mode] : viewItems) {
+            a->setChecked(viewMode_ == mode);
+            a->setEnabled(mode == ViewMode::SmallIcons || items);
+        }
+        order->setEnabled(items);
+        for (const auto& [a, mode] : captionItems) a->setChecked(captionMode_ == mode);
+        tree->setChecked(treeVisible());
+        for (const auto& [a, pt] : sizeItems) a->setChecked(tree_->font().pointSize() == pt);
+    });
+}
+
 }  // namespace corvane

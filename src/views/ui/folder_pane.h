@@ -85,6 +85,9 @@ public:
     // the list's background, and over a tree node. The caller owns them.
     QMenu* makeFileMenu(bool overItem);
     QMenu* makeTreeMenu(std::optional<std::size_t> node);
+    // Adds the pane's items to a window's View menu: the list's views, its
+    // order, the folder caption, and the tree's visibility and font size.
+    void addViewItems(QMenu* menu);
 
     // State and parts, for the window and for tests.
     const FolderListing& listing() const { return listing_; }

@@ -1,4 +1,6 @@
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListView>
 #include <QTabWidget>
 #include <QTableView>
@@ -97,6 +99,26 @@ private slots:
         QTest::keyClick(pane->listView(), Qt::Key_Return);
         QCOMPARE(window_->tabs()->currentIndex(), window_->tabs()->indexOf(window_->previewBrowser()->parentWidget()));
         QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/sub/");
+    }
+
+    void theViewMenuDrivesThePane() {
+        QMenu* view = nullptr;
+        for (QAction* a : window_->menuBar()->actions())
+            if (a->text() == QStringLiteral("表示(&V)")) view = a->menu();
+        QVERIFY(view);
+        emit view->aboutToShow();
+        QAction* details = nullptr;
+        QAction* tree = nullptr;
+        for (QAction* a : view->actions()) {
+            if (a->text() == QStringLiteral("詳細(&D)")) details = a;
+            if (a->text() == QStringLiteral("ツリーを表示(&T)")) tree = a;
+        }
+        QVERIFY(details && tree);
+        QVERIFY(tree->isChecked());
+        details->trigger();
+        QCOMPARE(window_->folderPane()->viewMode(), FolderPane::ViewMode::Details);
+        tree->trigger();
+        QVERIFY(!window_->folderPane()->treeVisible());
     }
 };
 
