@@ -357,7 +357,7 @@ QStringList FolderPane::selectedAddresses() const {
 }
 
 QString FolderPane::statusText() const { return title_->text(); }
-QString FolderPane::captionText() const { return caption_->isVisible() || !caption_->text().isEmpty() ? caption_->text() : QString(); }
+QString FolderPane::captionText() const { return caption_->text(); }
 
 int FolderPane::selectedGroupPosition() const {
     const QModelIndex current = fileSelection_->currentIndex();
