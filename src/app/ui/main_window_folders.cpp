@@ -1,4 +1,5 @@
 #include <QAction>
+#include <algorithm>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,7 +34,15 @@ void TMain::connectFolderPane() {
         resources->clearSelection();
     });
 
-    folderPane_->setOpenBySingleClick(control_->settings.openBySingleClick);
+    Settings& s = control_->settings;
+    folderPane_->setOpenBySingleClick(s.openBySingleClick);
+    folderPane_->setCaptionMode(static_cast<FolderCaptionMode>(std::clamp(s.fileList, 0, 2)));
+    if (s.fontSize > 0) folderPane_->setFontPointSize(s.fontSize);
+    // Written back with the other window settings at close.
+    connect(folderPane_, &FolderPane::displayChanged, this, [this] {
+        control_->settings.fileList = static_cast<int>(folderPane_->captionMode());
+        control_->settings.fontSize = folderPane_->fontPointSize();
+    });
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
     // Opening a file shows it in the preview; only web addresses are handed on.

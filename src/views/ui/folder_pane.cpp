@@ -331,6 +331,7 @@ void FolderPane::updateCaption() {
 void FolderPane::setCaptionMode(FolderCaptionMode mode) {
     captionMode_ = mode;
     updateCaption();
+    emit displayChanged();
 }
 
 std::vector<int> FolderPane::selectedRows() const {
@@ -704,7 +705,10 @@ void FolderPane::setFontPointSize(int points) {
     }
     details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
     setViewMode(viewMode_);
+    emit displayChanged();
 }
+
+int FolderPane::fontPointSize() const { return tree_->font().pointSize(); }
 
 void FolderPane::removeSelectedItems() {
     const std::vector<int> rows = selectedRows();

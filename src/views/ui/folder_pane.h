@@ -65,6 +65,7 @@ public:
     // Toggles the column's direction and sorts by it.
     void sortByColumn(int column);
     void setCaptionMode(FolderCaptionMode mode);
+    FolderCaptionMode captionMode() const { return captionMode_; }
     void selectAllFiles();
     void invertSelection();
     // Puts the one selected item's address, without "[default]", on the clipboard.
@@ -80,6 +81,7 @@ public:
     bool treeVisible() const;
     // Font size of the tree and the list together (9, 10 or 11 points).
     void setFontPointSize(int points);
+    int fontPointSize() const;
 
     // The context menus as they would open now: over the selected items or
     // the list's background, and over a tree node. The caller owns them.
@@ -123,6 +125,8 @@ signals:
     void flashRequested(const QString& address);
     void styleSheetRequested(const QString& address);
     void currentFolderChanged(int folderIndex);
+    // The caption mode or the font size changed (window settings).
+    void displayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -119,6 +119,11 @@ private slots:
         QCOMPARE(window_->folderPane()->viewMode(), FolderPane::ViewMode::Details);
         tree->trigger();
         QVERIFY(!window_->folderPane()->treeVisible());
+        // The caption mode and the font size are window settings.
+        window_->folderPane()->setCaptionMode(FolderCaptionMode::None);
+        window_->folderPane()->setFontPointSize(9);
+        QCOMPARE(window_->control().settings.fileList, 2);
+        QCOMPARE(window_->control().settings.fontSize, 9);
     }
 };
 
