@@ -210,4 +210,37 @@ std::optional<FileLocation> FolderListing::locate(std::string_view address) cons
     return std::nullopt;
 }
 
+std::vector<std::size_t> FolderChecks::set(const FolderListing& listing, std::size_t node, bool checked) {
+    std::vector<std::size_t> changed;
+    const auto& nodes = listing.nodes();
+    if (node >= nodes.size()) return changed;
+    if (checked_.size() != nodes.size()) checked_.resize(nodes.size(), 0);
+    const std::uint8_t value = checked ? 1 : 0;
+    // The subtree: pre-order keeps it in one run after the node.
+    std::vector<std::size_t> stack{node};
+    while (!stack.empty()) {
+        const std::size_t n = stack.back();
+        stack.pop_back();
+        if (checked_[n] != value) {
+            checked_[n] = value;
+            changed.push_back(n);
+        }
+        for (std::size_t c : nodes[n].children) stack.push_back(c);
+    }
+    if (checked)
+        for (int p = nodes[node].parent; p >= 0; p = nodes[static_cast<std::size_t>(p)].parent)
+            if (!checked_[static_cast<std::size_t>(p)]) {
+                checked_[static_cast<std::size_t>(p)] = 1;
+                changed.push_back(static_cast<std::size_t>(p));
+            }
+    return changed;
+}
+
+std::vector<std::size_t> FolderChecks::checkedNodes() const {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < checked_.size(); ++i)
+        if (checked_[i]) out.push_back(i);
+    return out;
+}
+
 }  // namespace corvane

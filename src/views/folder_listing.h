@@ -87,6 +87,22 @@ private:
     std::size_t itemCount_ = 0;
 };
 
+// Check marks on the tree's nodes (folder download picks folders with
+// them). Checking or unchecking a node gives its whole subtree the same
+// state; checking also marks every ancestor, without touching the
+// ancestors' other children.
+class FolderChecks {
+public:
+    void reset(std::size_t nodes) { checked_.assign(nodes, 0); }
+    bool checked(std::size_t node) const { return node < checked_.size() && checked_[node]; }
+    // The nodes whose state changed.
+    std::vector<std::size_t> set(const FolderListing& listing, std::size_t node, bool checked);
+    std::vector<std::size_t> checkedNodes() const;
+
+private:
+    std::vector<std::uint8_t> checked_;
+};
+
 // The sub-folder item of a folder node: total size, "ﾌｫﾙﾀﾞ" (or "ｻｰﾊﾞ"
 // with icon 12 below a web root), latest date, file count.
 FileListItem subFolderItem(const TTreeData& folder, bool belowWebRoot, std::string_view infoLine);

@@ -120,6 +120,22 @@ TEST_F(ViewsSite, RemovedItemsLeaveTheViewOnly) {
     EXPECT_TRUE(model.pageIndexOf(kViewsHost + "/sub/[default]").has_value());
 }
 
+TEST_F(ViewsSite, ChecksCoverTheSubtreeAndMarkTheAncestorsOnly) {
+    FolderChecks checks;
+    checks.reset(listing.nodes().size());
+    // Checking "deep" marks sub, the host and the root, not img.
+    checks.set(listing, 4, true);
+    EXPECT_EQ(checks.checkedNodes(), (std::vector<std::size_t>{0, 1, 3, 4}));
+    // Unchecking sub clears its subtree and leaves its ancestors.
+    const auto changed = checks.set(listing, 3, false);
+    EXPECT_EQ(checks.checkedNodes(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(changed.size(), 2u);
+    // Checking the host checks everything below it.
+    checks.set(listing, 1, true);
+    EXPECT_EQ(checks.checkedNodes(), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(checks.set(listing, 9, true).empty());
+}
+
 TEST(FolderListing, LocalRootsShowADriveAndGenericFilesAreFound) {
     SiteModel model;
     model.folders = {{"/", "/", 0, 0}, {"home", "/home", 0, 1}, {"a", "/home/a", 0, 2}};

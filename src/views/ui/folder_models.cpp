@@ -69,6 +69,7 @@ void FolderTreeModel::reset() {
     focused_.reset();
     const auto& nodes = listing_.nodes();
     rowInParent_.assign(nodes.size(), 0);
+    checks_.reset(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].parent < 0) {
             rowInParent_[i] = static_cast<int>(roots_.size());
@@ -89,6 +90,31 @@ void FolderTreeModel::setFocusedNode(std::optional<std::size_t> node) {
             const QModelIndex i = indexOfNode(*n);
             emit dataChanged(i, i, {Qt::DecorationRole});
         }
+}
+
+void FolderTreeModel::setCheckable(bool on) {
+    if (on == checkable_) return;
+    beginResetModel();
+    checkable_ = on;
+    checks_.reset(listing_.nodes().size());
+    endResetModel();
+}
+
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (checkable_ && index.isValid()) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const auto node = nodeOf(index);
+    if (!checkable_ || role != Qt::CheckStateRole || !node) return false;
+    const bool on = value.value<Qt::CheckState>() == Qt::Checked || value.toInt() == Qt::Checked;
+    for (std::size_t n : checks_.set(listing_, *node, on)) {
+        const QModelIndex i = indexOfNode(n);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+    return true;
 }
 
 QModelIndex FolderTreeModel::indexOfNode(std::size_t node) const {
@@ -143,6 +169,9 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return plainToolTip(treeNodeHint(listing_.nodes()[*node].folderIndex, listing_.folderCount(),
                                          treeNodeText(listing_, *node), listing_.data(*node).address));
+    case Qt::CheckStateRole:
+        if (!checkable_) return {};
+        return checks_.checked(*node) ? Qt::Checked : Qt::Unchecked;
     case folderrole::kAddress: return q(listing_.data(*node).address);
     case folderrole::kFolderIndex: return static_cast<qulonglong>(listing_.nodes()[*node].folderIndex);
     case folderrole::kIconIndex: return treeNodeIcon(listing_, *node, focused_ == node);

@@ -47,6 +47,13 @@ public:
     QModelIndex indexOfNode(std::size_t node) const;
     std::optional<std::size_t> nodeOf(const QModelIndex& index) const;
 
+    // Check boxes on the nodes, for picking folders.
+    void setCheckable(bool on);
+    bool checkable() const { return checkable_; }
+    const FolderChecks& checks() const { return checks_; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -60,6 +67,8 @@ private:
     std::vector<int> rowInParent_;
     std::string startAddress_;
     std::optional<std::size_t> focused_;
+    bool checkable_ = false;
+    FolderChecks checks_;
 };
 
 // The group of the current folder, in the order of the last sort.

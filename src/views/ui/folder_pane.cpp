@@ -301,6 +301,7 @@ void FolderPane::treeCurrentChanged(const QModelIndex& current, const QModelInde
 void FolderPane::showFolder(std::size_t node) {
     const FolderTreeNode& n = listing_.nodes()[node];
     sortFlags_ = {};
+    enterHeld_ = false;
     details_->horizontalHeader()->setSortIndicatorShown(false);
     currentNode_ = node;
     treeModel_->setFocusedNode(node);
@@ -557,6 +558,7 @@ void FolderPane::invertSelection() {
 }
 
 bool FolderPane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched != tree_) enterHeld_ = false;
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -580,6 +582,7 @@ bool FolderPane::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const int rows = fileModel_->rowCount();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && enterHeld_) return true;
     switch (key->key()) {
     case Qt::Key_Backspace:
         if (mods == Qt::ShiftModifier)
@@ -781,6 +784,36 @@ void FolderPane::addViewItems(QMenu* menu) {
         tree->setChecked(treeVisible());
         for (const auto& [a, pt] : sizeItems) a->setChecked(tree_->font().pointSize() == pt);
     });
+}
+
+void FolderPane::setTreeCheckable(bool on) {
+    treeModel_->setCheckable(on);
+    tree_->expandToDepth(1);
+    if (currentNode_) tree_->setCurrentIndex(treeModel_->indexOfNode(*currentNode_));
+}
+
+std::vector<std::size_t> FolderPane::checkedFolders() const {
+    std::vector<std::size_t> out;
+    for (std::size_t n : treeModel_->checks().checkedNodes()) out.push_back(listing_.nodes()[n].folderIndex);
+    return out;
+}
+
+void FolderPane::setDimmed(bool dimmed) {
+    dimmed_ = dimmed;
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree_), static_cast<QAbstractItemView*>(list_),
+                                 static_cast<QAbstractItemView*>(details_)}) {
+        QPalette p = v->palette();
+        const QPalette base = QApplication::palette(v);
+        p.setColor(QPalette::Base, dimmed ? base.color(QPalette::Inactive, QPalette::Window) : base.color(QPalette::Base));
+        p.setColor(QPalette::Text, dimmed ? base.color(QPalette::Disabled, QPalette::Text) : base.color(QPalette::Text));
+        v->setPalette(p);
+    }
+    if (dimmed) {
+        quiet_ = true;
+        fileSelection_->clearSelection();
+        quiet_ = false;
+        emit selectionCleared();
+    }
 }
 
 }  // namespace corvane

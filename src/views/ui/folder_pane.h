@@ -82,6 +82,16 @@ public:
     // Font size of the tree and the list together (9, 10 or 11 points).
     void setFontPointSize(int points);
     int fontPointSize() const;
+    // Check boxes on the tree's nodes; the folder indexes of checked nodes.
+    void setTreeCheckable(bool on);
+    std::vector<std::size_t> checkedFolders() const;
+    // While the preview shows a page outside the site: both views in the
+    // inactive colours, the list's selection cleared.
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
+    // After one of the window's dialogs: Enter opens nothing until the
+    // list is entered again or the folder changes.
+    void holdEnter() { enterHeld_ = true; }
 
     // The context menus as they would open now: over the selected items or
     // the list's background, and over a tree node. The caller owns them.
@@ -181,6 +191,8 @@ private:
     std::array<bool, kFileListColumns> sortFlags_{};
     bool crawlRunning_ = false;
     bool openBySingleClick_ = false;
+    bool dimmed_ = false;
+    bool enterHeld_ = false;
     bool quiet_ = false;      // selecting for another list: no signals back
     bool adjusting_ = false;  // the selection is being corrected
     std::optional<std::size_t> currentNode_;

@@ -327,6 +327,43 @@ private slots:
         QVERIFY(pane_->tree()->isRowHidden(deep.row(), deep.parent()));
     }
 
+    void treeCheckBoxesPickFolders() {
+        pane_->setTreeCheckable(true);
+        auto* tree = pane_->treeModel();
+        QVERIFY(tree->flags(tree->indexOfNode(4)) & Qt::ItemIsUserCheckable);
+        QVERIFY(tree->setData(tree->indexOfNode(4), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(pane_->checkedFolders(), (std::vector<std::size_t>{0, 1, 3, 4}));
+        QCOMPARE(tree->indexOfNode(2).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+        QCOMPARE(tree->indexOfNode(3).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        pane_->setTreeCheckable(false);
+        QVERIFY(!tree->indexOfNode(3).data(Qt::CheckStateRole).isValid());
+    }
+
+    void enterIsHeldAfterADialogAndDimmingClearsTheSelection() {
+        QVERIFY(pane_->selectFolder(3));
+        QSignalSpy preview(pane_, &FolderPane::previewRequested);
+        QAbstractItemView* list = pane_->listView();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        pane_->holdEnter();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(preview.count(), 0);
+        pane_->tree()->setFocus();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(preview.count(), 1);
+
+        QSignalSpy cleared(pane_, &FolderPane::selectionCleared);
+        pane_->setDimmed(true);
+        QVERIFY(pane_->selectedAddresses().isEmpty());
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(list->palette().color(QPalette::Base) != QApplication::palette(list).color(QPalette::Base) ||
+                QApplication::palette(list).color(QPalette::Inactive, QPalette::Window) ==
+                    QApplication::palette(list).color(QPalette::Base));
+        pane_->setDimmed(false);
+        QCOMPARE(list->palette().color(QPalette::Base), QApplication::palette(list).color(QPalette::Base));
+    }
+
     void emptyModelShowsNothing() {
         pane_->clear();
         QCOMPARE(pane_->tree()->model()->rowCount(), 0);
