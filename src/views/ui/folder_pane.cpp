@@ -411,7 +411,11 @@ void FolderPane::setCommandAvailable(FileBarButton button, bool available) {
 
 void FolderPane::updateHistoryMenus() {
     auto fill = [this](QMenu* menu, const std::vector<FolderHistoryMenuItem>& items) {
-        menu->clear();
+        // The action being triggered may be among the old ones: they go later.
+        for (QAction* old : menu->actions()) {
+            menu->removeAction(old);
+            old->deleteLater();
+        }
         for (const auto& item : items) {
             QAction* a = menu->addAction(q(item.caption));
             a->setStatusTip(q(item.hint));
@@ -683,8 +687,8 @@ QMenu* FolderPane::makeTreeMenu(std::optional<std::size_t> node) {
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     const QModelIndex index = node ? treeModel_->indexOfNode(*node) : QModelIndex();
     const TreeMenuState state = treeMenuState(listing_, node, index.isValid() && tree_->isExpanded(index), crawlRunning_);
-    QAction* toggle = menu->addAction(q(state.toggleCaption), this, [this, index] {
-        if (index.isValid()) tree_->setExpanded(index, !tree_->isExpanded(index));
+    QAction* toggle = menu->addAction(q(state.toggleCaption), this, [this, target = QPersistentModelIndex(index)] {
+        if (target.isValid()) tree_->setExpanded(target, !tree_->isExpanded(target));
     });
     toggle->setEnabled(state.toggle);
     menu->addSeparator();
