@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -42,6 +43,7 @@
 #include "common/program_folder.h"
 #include "crawl/url_encoding.h"
 #include "views/ui/list_views.h"
+#include "views/ui/folder_pane.h"
 
 namespace corvane {
 
@@ -318,8 +320,16 @@ void TMain::createCentre() {
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->setSpacing(2);
-    tabs_ = new QTabWidget(centre);
-    layout->addWidget(tabs_, 1);
+    // The folder tree and file list on the left, the tabs beside them.
+    auto* split = new QSplitter(Qt::Horizontal, centre);
+    folderPane_ = new FolderPane(split);
+    folderPane_->setObjectName(QStringLiteral("FolderPane"));
+    tabs_ = new QTabWidget(split);
+    split->addWidget(folderPane_);
+    split->addWidget(tabs_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({420, 600});
+    layout->addWidget(split, 1);
 
     auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {
         if (browserFactory_)
@@ -348,6 +358,7 @@ void TMain::createCentre() {
 
     createLists();
     connect(tabs_, &QTabWidget::currentChanged, this, &TMain::listTabChanged);
+    connectFolderPane();
 
     statusBar1_ = new QLabel(centre);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -793,6 +804,8 @@ void TMain::runPreparing(bool resume, bool recheck) {
     followRun(resume, recheck);
     for (int t = 0; t < 5; ++t)
         if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
+    folderPane_->clear();
+    folderPane_->setCrawlRunning(true);
     countTexts_ = {};
     addressStack_->setCurrentWidget(grad_);
     grad_->setValue(0);
@@ -858,6 +871,8 @@ void TMain::runFinished(const RunSummary& summary) {
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
+    folderPane_->setCrawlRunning(false);
+    folderPane_->setModel(&model_);
     for (char letter : control_->changeLog())
         if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
     updateSaveCommands();

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace corvane {
 
+class FolderPane;
 class GaugeBar;
 class MessageBoxPrompter;
 class PageListView;
@@ -83,6 +84,7 @@ public:
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
     QTabWidget* tabs() const { return tabs_; }
+    FolderPane* folderPane() const { return folderPane_; }
     SiteListModel* listModel(ListTab tab) const;
     // The tab page of a list: its view.
     QWidget* listTab(ListTab tab) const;
@@ -172,6 +174,7 @@ private:
     void followRun(bool resume, bool recheck);
     void showModelLists();
     void listTabChanged();
+    void connectFolderPane();
     void updateSaveCommands();
     void savedListChanged();
     std::string startPageTitle() const;
@@ -213,6 +216,7 @@ private:
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
     QTabWidget* tabs_ = nullptr;
+    FolderPane* folderPane_ = nullptr;
     QWidget* startTab_ = nullptr;
     QWidget* previewTab_ = nullptr;
     BrowserWidget* repp_ = nullptr;

@@ -22,6 +22,7 @@
 #include "sitedata/saved_data_list.h"
 #include "sitedata/saved_data_save_as.h"
 #include "sitedata/site_loader.h"
+#include "views/ui/folder_pane.h"
 
 namespace corvane {
 
@@ -315,6 +316,7 @@ void TMain::fillListsFromModel() {
     for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     updateListStatus();
+    folderPane_->setModel(&model_);
 }
 
 }  // namespace corvane

@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "crawl/folder_structure.h"
+#include "sitedata/site_model.h"
+#include "views/folder_listing.h"
+#include "views/folder_view_texts.h"
+
+// The views' index over the site model: n files in n / 10 leaf folders
+// three levels deep, or all of them in one folder.
+namespace {
+
+std::unique_ptr<corvane::SiteModel> makeModel(int files, bool oneFolder) {
+    auto model = std::make_unique<corvane::SiteModel>();
+    const int leaves = std::max(1, files / 10);
+    for (int k = 0; k < files; ++k) {
+        const int leaf = k % leaves;
+        const std::string folder = oneFolder ? std::string("http://bench.example.jp/all")
+                                             : "http://bench.example.jp/d" + std::to_string(leaf / 1000) + "/e" +
+                                                   std::to_string(leaf / 100 % 10) + "/f" + std::to_string(leaf % 100);
+        const std::string date = "*" + std::to_string(45000 + k % 700) + ".5";
+        if (k % 10 < 7) {
+            corvane::TWebL p;
+            p.title = "ページ " + std::to_string(k);
+            p.address = folder + "/page" + std::to_string(k) + ".html";
+            p.size = std::to_string(1000 + k % 5000);
+            p.type = "text/html#%2";
+            p.date = "2026/01/01 00:00:00";
+            p.dateValue = date;
+            p.icon = 13;
+            model->addPage(std::move(p));
+        } else {
+            corvane::TBinL r;
+            r.address = folder + "/image" + std::to_string(k) + ".png";
+            r.name = "image" + std::to_string(k) + ".png";
+            r.size = k % 13 ? std::to_string(20000 + k) : "??";
+            r.type = "image/png";
+            r.dateValue = k % 17 ? date.substr(1) : "??";
+            r.icon = 14;
+            model->addResource(std::move(r));
+        }
+        model->fileFolders.insert(folder);
+    }
+    corvane::FolderStructure structure;
+    structure.buildFolders(model->fileFolders.sorted());
+    structure.buildDirectoryInformation(model->pages(), model->resources());
+    structure.storeIn(*model);
+    return model;
+}
+
+const corvane::SiteModel& model(int files, bool oneFolder) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<corvane::SiteModel>> models;
+    auto& m = models[{files, oneFolder}];
+    if (!m) m = makeModel(files, oneFolder);
+    return *m;
+}
+
+void ListingBuild(benchmark::State& state) {
+    const auto& m = model(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        corvane::FolderListing listing;
+        listing.build(m);
+        benchmark::DoNotOptimize(listing.nodes().data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ListingBuild)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// Every node's text, icon and hint, as a fully expanded tree asks for them.
+void TreeTexts(benchmark::State& state) {
+    const auto& m = model(100000, false);
+    corvane::FolderListing listing;
+    listing.build(m);
+    for (auto _ : state) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < listing.nodes().size(); ++i) {
+            n += corvane::treeNodeText(listing, i).size();
+            n += static_cast<std::size_t>(corvane::treeNodeIcon(listing, i, false));
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(TreeTexts)->Unit(benchmark::kMillisecond);
+
+// A folder of 100,000 files sorted by each column.
+void SortOneBigFolder(benchmark::State& state) {
+    const auto& m = model(100000, true);
+    corvane::FolderListing listing;
+    listing.build(m);
+    const std::size_t folder = *listing.folderIndexOf("http://bench.example.jp/all");
+    for (auto _ : state) {
+        auto order = corvane::sortedGroup(listing, folder, static_cast<int>(state.range(0)), false);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(SortOneBigFolder)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

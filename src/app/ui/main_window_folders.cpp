@@ -1,0 +1,62 @@
+#include <QAction>
+#include <algorithm>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "views/ui/list_views.h"
+
+#include "app/ui/main_window.h"
+#include "views/ui/folder_pane.h"
+
+// The folder pane and the page and resource lists keep each other on the
+// same file.
+namespace corvane {
+
+void TMain::connectFolderPane() {
+    PageListView* pages = pageList();
+    ResourceListView* resources = resourceList();
+
+    connect(folderPane_, &FolderPane::fileSelected, this, [this, pages, resources](const QString& address, bool page) {
+        if (tabs_->currentWidget() == previewTab_) return;
+        const std::string a = address.toStdString();
+        SiteListView* view = page ? static_cast<SiteListView*>(pages) : resources;
+        const bool found = page ? pages->selectAddress(a) : resources->selectAddress(a);
+        if (!found) return;
+        tabs_->setTabVisible(tabs_->indexOf(view), true);
+        tabs_->setCurrentWidget(view);
+    });
+    connect(folderPane_, &FolderPane::selectionCleared, this, [pages, resources] {
+        pages->table()->clearSelection();
+        resources->table()->clearSelection();
+    });
+
+    Settings& s = control_->settings;
+    folderPane_->setOpenBySingleClick(s.openBySingleClick);
+    folderPane_->setCaptionMode(static_cast<FolderCaptionMode>(std::clamp(s.fileList, 0, 2)));
+    if (s.fontSize > 0) folderPane_->setFontPointSize(s.fontSize);
+    // Written back with the other window settings at close.
+    connect(folderPane_, &FolderPane::displayChanged, this, [this] {
+        control_->settings.fileList = static_cast<int>(folderPane_->captionMode());
+        control_->settings.fontSize = folderPane_->fontPointSize();
+    });
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
+    // Opening a file shows it in the preview; only web addresses are handed on.
+    connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
+        if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;
+        tabs_->setCurrentWidget(previewTab_);
+        viewer_->navigate({address.toStdString(), {}, referrer.toStdString(), {}});
+    });
+
+    // A row selected in a list selects its folder and file item.
+    for (SiteListView* list : {static_cast<SiteListView*>(pages), static_cast<SiteListView*>(resources)}) {
+        connect(list, &SiteListView::currentAddressChanged, this, [this](const QString& address) {
+            if (!address.isEmpty()) folderPane_->selectAddress(address.toStdString());
+        });
+    }
+}
+
+}  // namespace corvane
