@@ -44,6 +44,7 @@
 #include "crawl/url_encoding.h"
 #include "views/ui/list_views.h"
 #include "views/ui/folder_pane.h"
+#include "views/ui/link_count_window.h"
 
 namespace corvane {
 
@@ -127,7 +128,7 @@ TMain::TMain(TMainOptions options, QWidget* parent)
     resize(control_->settings.windowWidth, control_->settings.windowHeight);
 }
 
-TMain::~TMain() = default;
+TMain::~TMain() { delete linkCount_; }
 
 void TMain::createActions() {
     runner_ = new QAction(QStringLiteral("開始"), this);
@@ -359,6 +360,7 @@ void TMain::createCentre() {
     createLists();
     connect(tabs_, &QTabWidget::currentChanged, this, &TMain::listTabChanged);
     connectFolderPane();
+    connectLinkRelations();
 
     statusBar1_ = new QLabel(centre);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -806,6 +808,7 @@ void TMain::runPreparing(bool resume, bool recheck) {
         if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);
+    updateLinkCommands();
     countTexts_ = {};
     addressStack_->setCurrentWidget(grad_);
     grad_->setValue(0);

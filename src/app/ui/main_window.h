@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "crawl/crawl_control.h"
 #include "platform/ui/browser_widget.h"
 #include "sitedata/site_model.h"
+#include "views/link_relations.h"
 
 class QAction;
 class QComboBox;
@@ -26,6 +28,8 @@ class QToolButton;
 namespace corvane {
 
 class FolderPane;
+class LinkCountWindow;
+struct LinkMenuHandler;
 class GaugeBar;
 class MessageBoxPrompter;
 class PageListView;
@@ -175,6 +179,11 @@ private:
     void showModelLists();
     void listTabChanged();
     void connectFolderPane();
+    // main_window_links.cpp
+    void connectLinkRelations();
+    void updateLinkCommands();
+    std::optional<LinkLookupFailure> prepareLinkData();
+    LinkMenuHandler linkMenuHandler();
     void updateSaveCommands();
     void savedListChanged();
     std::string startPageTitle() const;
@@ -194,6 +203,8 @@ private:
     Tsaved_list* savedList_ = nullptr;
     TLoadingWindow* loading_ = nullptr;
     SoundPlayer* sound_ = nullptr;
+    QAction* linkCountAction_ = nullptr;
+    QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;

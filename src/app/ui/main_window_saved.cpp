@@ -152,6 +152,7 @@ void TMain::updateSaveCommands() {
     std::error_code ec;
     const bool anySaved = !registry_->list().empty();
     restoreButton_->setEnabled(idle && (anySaved || std::filesystem::exists(folder_ / kTemporaryName, ec)));
+    updateLinkCommands();
 }
 
 void TMain::saveAsCommand() {

@@ -73,13 +73,13 @@ void LinkFromPanel::clear() {
     updateButtons();
 }
 
-void LinkFromPanel::show(const LinkFromResult& result) {
+void LinkFromPanel::show(const LinkFromPanelRows& result) {
     list_->clear();
     failed_ = !result.message.empty();
     if (failed_) {
         list_->addItem(q(result.message));
     } else {
-        for (const LinkFromEntry& e : result.entries) {
+        for (const LinkFromPanelRow& e : result.entries) {
             auto* item = new QListWidgetItem(q(e.address), list_);
             if (colourRedirects_ && e.redirect) item->setForeground(cellColourValue(CellColour::Red));
         }

@@ -25,22 +25,22 @@ class QToolButton;
 namespace corvane {
 
 // The pages that link to an address, as the link-from panels show them.
-struct LinkFromEntry {
+struct LinkFromPanelRow {
     std::string address;    // display form
     bool redirect = false;  // the page redirects to the address
 };
-struct LinkFromResult {
-    std::vector<LinkFromEntry> entries;
+struct LinkFromPanelRows {
+    std::vector<LinkFromPanelRow> entries;
     std::string message;  // set when the lookup failed: the panel's only entry
 };
-using LinkFromLookup = std::function<LinkFromResult(const std::string& address)>;
+using LinkFromLookup = std::function<LinkFromPanelRows(const std::string& address)>;
 
 // "リンク元一覧": the list of linking pages beside a list.
 class LinkFromPanel : public QWidget {
     Q_OBJECT
 public:
     explicit LinkFromPanel(bool colourRedirects, QWidget* parent = nullptr);
-    void show(const LinkFromResult& result);
+    void show(const LinkFromPanelRows& result);
     void clear();
     QListWidget* list() const { return list_; }
     QPushButton* copyButton() const { return copy_; }

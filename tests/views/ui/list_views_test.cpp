@@ -315,7 +315,7 @@ private slots:
         QStringList asked;
         view.setLinkFromLookup([&](const std::string& address) {
             asked << QString::fromStdString(address);
-            return LinkFromResult{{{"http://site.test/from.html", false}, {"http://site.test/jump.html", true}}, {}};
+            return LinkFromPanelRows{{{"http://site.test/from.html", false}, {"http://site.test/jump.html", true}}, {}};
         });
         QListWidget* panel = view.linkFromPanel()->list();
         view.selectRow(0);
@@ -330,7 +330,7 @@ private slots:
         view.selectRow(0);
         QCOMPARE(asked.size(), 2);
         // A failed lookup leaves its message as the only entry.
-        view.setLinkFromLookup([](const std::string&) { return LinkFromResult{{}, "データが見つかりません：エラー 0x00000001"}; });
+        view.setLinkFromLookup([](const std::string&) { return LinkFromPanelRows{{}, "データが見つかりません：エラー 0x00000001"}; });
         view.showLinkFrom();
         QCOMPARE(panel->count(), 1);
         QVERIFY(!view.linkFromPanel()->copyButton()->isEnabled());

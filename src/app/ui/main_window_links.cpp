@@ -1,0 +1,97 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "app/ui/main_window.h"
+#include "views/link_relations.h"
+#include "views/ui/link_count_window.h"
+#include "views/ui/link_relation_menus.h"
+#include "views/ui/list_views.h"
+
+// Link relations in the window: the lists' link-from menus and panels, and
+// the link-count window.
+namespace corvane {
+
+std::optional<LinkLookupFailure> TMain::prepareLinkData() {
+    return prepareLinkMapText(model_, false, model_.identity.currentDataFolder);
+}
+
+LinkMenuHandler TMain::linkMenuHandler() {
+    LinkMenuHandler h;
+    h.open = [this](const std::string& page) {
+        if (page.rfind("http://", 0) != 0 && page.rfind("https://", 0) != 0) return;
+        tabs_->setCurrentWidget(previewTab_);
+        viewer_->navigate({page, {}, {}, {}});
+    };
+    h.showRedirect = [this](const std::string& page) {
+        RedirectListView* redirects = redirectList();
+        for (std::size_t i = 0; i < model_.redirects().size(); ++i) {
+            if (model_.redirects()[i].source != page) continue;
+            tabs_->setTabVisible(tabs_->indexOf(redirects), true);
+            tabs_->setCurrentWidget(redirects);
+            if (auto row = redirects->model()->rowOf(i)) redirects->selectRow(*row);
+            return;
+        }
+    };
+    h.prepare = [this] { return prepareLinkData(); };
+    return h;
+}
+
+void TMain::connectLinkRelations() {
+    // The crawler writes the link data on its own thread: while it runs the
+    // menus and panels offer nothing.
+    for (ListTab tab : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects}) {
+        connect(listView(tab), &SiteListView::menuAboutToShow, this, [this](QMenu* menu, const QString& address) {
+            if (address.isEmpty() || control_->crawlRunning()) return;
+            menu->addSeparator();
+            const LinkRelationActions actions =
+                addLinkRelationMenus(menu, model_, address.toStdString(), linkMenuHandler());
+            // The link-to lists open in the source view, which is not here yet.
+            if (actions.linkTo) actions.linkTo->setEnabled(false);
+        });
+    }
+    const LinkFromLookup lookup = [this](const std::string& address) {
+        LinkFromPanelRows rows;
+        if (control_->crawlRunning()) return rows;
+        if (const auto failure = prepareLinkData()) {
+            rows.message = linkFromPanelText(*failure);
+            return rows;
+        }
+        const LinkFromPanelView view = linkFromPanelView(findLinkingPages(model_, address));
+        if (!view.found) {
+            if (!view.entries.empty()) rows.message = view.entries.front();
+            return rows;
+        }
+        for (std::size_t i = 0; i < view.entries.size(); ++i)
+            rows.entries.push_back({view.entries[i], i < view.redirect.size() && view.redirect[i]});
+        return rows;
+    };
+    outerLinkList()->setLinkFromLookup(lookup);
+    errorList()->setLinkFromLookup(lookup);
+    redirectList()->setLinkFromLookup(lookup);
+
+    linkCountAction_ = new QAction(QStringLiteral("リンクの詳細(&K)..."), this);
+    linkCountAction_->setEnabled(false);
+    connect(linkCountAction_, &QAction::triggered, this, [this] {
+        if (control_->crawlRunning()) return;
+        if (!linkCount_) linkCount_ = new LinkCountWindow(model_);
+        linkCount_->show();
+        linkCount_->raise();
+        linkCount_->activateWindow();
+    });
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("表示(&V)")) {
+            a->menu()->addSeparator();
+            a->menu()->addAction(linkCountAction_);
+        }
+}
+
+void TMain::updateLinkCommands() {
+    const bool ready = !control_->crawlRunning() && !model_.pages().empty();
+    linkCountAction_->setEnabled(ready);
+    // The window reads the model, which a new run is about to change.
+    if (!ready && linkCount_) linkCount_->close();
+}
+
+}  // namespace corvane

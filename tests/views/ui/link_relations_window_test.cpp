@@ -1,0 +1,92 @@
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "app/ui/main_window.h"
+#include "support/temp_home.h"
+#include "views/ui/link_count_window.h"
+#include "views/ui/list_models.h"
+#include "views/ui/list_views.h"
+#include "views/views_site.h"
+
+using namespace corvane;
+
+// The link relations as the main window offers them on opened data.
+class LinkRelationsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempHome* home_ = nullptr;
+    test::AnswerPrompter prompter_;
+    TMain* window_ = nullptr;
+
+    static QStringList texts(const QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << a->text();
+        return out;
+    }
+
+private slots:
+    void init() {
+        home_ = new test::TempHome;
+        SiteModel scratch;
+        QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
+        TMainOptions o;
+        o.folder = home_->path();
+        o.prompter = &prompter_;
+        window_ = new TMain(std::move(o));
+        window_->show();
+        QVERIFY(window_->openSavedData("_TemporaryData"));
+    }
+    void cleanup() {
+        delete window_;
+        delete home_;
+    }
+
+    void aPageRowsMenuListsThePagesLinkingIt() {
+        PageListView* pages = window_->pageList();
+        const auto record = window_->model().pageIndexOf(test::kViewsHost + "/sub/deep/c.html");
+        QVERIFY(record.has_value());
+        QVERIFY(pages->selectRow(pages->model()->rowOf(*record).value_or(-1)));
+        std::unique_ptr<QMenu> menu(pages->buildContextMenu());
+        QMenu* linkFrom = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("リンク元一覧(&F)")) linkFrom = a->menu();
+        QVERIFY(linkFrom);
+        emit linkFrom->aboutToShow();
+        const QStringList items = texts(linkFrom);
+        QVERIFY2(items.filter(QStringLiteral("/sub/b.html")).size() == 1, qPrintable(items.join(" | ")));
+    }
+
+    void theErrorPanelShowsWhereTheBrokenLinkIs() {
+        ErrorListView* errors = window_->errorList();
+        QVERIFY(errors->model()->rowCount() >= 1);
+        QVERIFY(errors->selectRow(0));
+        errors->showLinkFrom();
+        QListWidget* panel = errors->linkFromPanel()->list();
+        QVERIFY(panel->count() >= 1);
+        QVERIFY2(panel->item(0)->text().startsWith(QString::fromStdString(test::kViewsHost)),
+                 qPrintable(panel->item(0)->text()));
+    }
+
+    void theLinkCountWindowOpensFromTheViewMenu() {
+        QAction* command = nullptr;
+        for (QAction* top : window_->menuBar()->actions())
+            if (top->menu())
+                for (QAction* a : top->menu()->actions())
+                    if (a->text() == QStringLiteral("リンクの詳細(&K)...")) command = a;
+        QVERIFY(command);
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        LinkCountWindow* counts = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<LinkCountWindow*>(w); c && c->isVisible()) counts = c;
+        QVERIFY(counts);
+        counts->run();
+        QVERIFY(counts->tableModel()->rowCount() >= 1);
+    }
+};
+
+QTEST_MAIN(LinkRelationsWindowTest)
+#include "link_relations_window_test.moc"
