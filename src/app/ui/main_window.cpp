@@ -401,6 +401,7 @@ void TMain::createLists() {
         SiteListView* v = listView(tab);
         v->setSource(&model_);
         v->model()->setStripes(control_->settings.stripePattern);
+        v->model()->setIconProvider([this](int index) { return listIcon(index); });
         tabs_->addTab(v, QString::fromUtf8(caption));
         tabs_->setTabVisible(tabs_->indexOf(v), false);
         connect(v, &SiteListView::statusChanged, this, &TMain::updateListStatus);
@@ -465,6 +466,7 @@ void TMain::showModelLists() {
         v->setCrawlRunning(false);
     }
     runLists_ = SiteModel();
+    takeIconKeys(true);
 }
 
 void TMain::listTabChanged() {
@@ -808,6 +810,7 @@ void TMain::runPreparing(bool resume, bool recheck) {
         if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);
+    if (!resume) takeIconKeys(false);
     updateLinkCommands();
     countTexts_ = {};
     addressStack_->setCurrentWidget(grad_);

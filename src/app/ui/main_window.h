@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -148,6 +150,7 @@ private:
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
     void playSound(SoundCue cue, const std::string& setting) override;
+    void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
 
     void createActions();
     void createMenus();
@@ -181,6 +184,10 @@ private:
     void connectFolderPane();
     // main_window_links.cpp
     void connectLinkRelations();
+    // main_window_icons.cpp
+    QIcon listIcon(int index);
+    // The icon keys of the loaded data, or the first keys of a new run.
+    void takeIconKeys(bool fromModel);
     void updateLinkCommands();
     std::optional<LinkLookupFailure> prepareLinkData();
     LinkMenuHandler linkMenuHandler();
@@ -204,6 +211,8 @@ private:
     TLoadingWindow* loading_ = nullptr;
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
+    std::vector<std::string> iconKeys_;  // the window's copy: the crawler adds keys on its thread
+    QHash<QString, QIcon> iconCache_;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;

@@ -312,6 +312,7 @@ void TMain::fillListsFromModel() {
     // The views read the model itself: a reset is all a load needs.
     listsFollowRun_ = false;
     runLists_ = SiteModel();
+    takeIconKeys(true);
     for (SiteListView* v : lists_) v->setSource(&model_);
     const auto texts = countTexts(listCounts(model_));
     for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];

@@ -70,6 +70,15 @@ private slots:
                  qPrintable(panel->item(0)->text()));
     }
 
+    void listRowsShowAPictureOfTheirType() {
+        for (ListTab tab : {ListTab::Pages, ListTab::Resources}) {
+            SiteListModel* model = window_->listView(tab)->model();
+            QVERIFY(model->rowCount() > 0);
+            const QIcon icon = model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>();
+            QVERIFY(!icon.isNull());
+        }
+    }
+
     void theLinkCountWindowOpensFromTheViewMenu() {
         QAction* command = nullptr;
         for (QAction* top : window_->menuBar()->actions())

@@ -1,0 +1,51 @@
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+
+#include "app/ui/main_window.h"
+#include "sitedata/data_files.h"
+
+// The pictures of the lists' first column: the shared icon list's keys
+// are file extensions, shown with the icon theme's picture of their type.
+namespace corvane {
+
+QIcon TMain::listIcon(int index) {
+    const std::string key =
+        index >= 0 && static_cast<std::size_t>(index) < iconKeys_.size() ? iconKeys_[static_cast<std::size_t>(index)]
+                                                                          : std::string();
+    const QString k = QString::fromStdString(key);
+    if (const auto it = iconCache_.constFind(k); it != iconCache_.constEnd()) return *it;
+    QIcon icon;
+    if (key == "exefile") {
+        icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    } else if (key.size() > 1 && key[0] == '.') {
+        // ".name_ico" keys hold a site's own icon picture.
+        const bool picture = key.find('_') != std::string::npos;
+        static const QMimeDatabase db;
+        const QMimeType mime = picture ? db.mimeTypeForName(QStringLiteral("image/x-icon"))
+                                       : db.mimeTypeForFile(QStringLiteral("file") + k, QMimeDatabase::MatchExtension);
+        if (mime.isValid()) icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+    }
+    if (icon.isNull()) {
+        static const QFileIconProvider provider;
+        icon = provider.icon(QFileIconProvider::File);
+    }
+    iconCache_.insert(k, icon);
+    return icon;
+}
+
+void TMain::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
+    if (iconKeys_.size() <= index) iconKeys_.resize(index + 1);
+    iconKeys_[index] = key;
+    iconCache_.remove(QString::fromStdString(key));
+}
+
+void TMain::takeIconKeys(bool fromModel) {
+    iconKeys_.clear();
+    if (fromModel) {
+        iconKeys_ = model_.iconNames.toVector();
+    } else {
+        for (auto key : datafile::kInitialIconKeys) iconKeys_.emplace_back(key);
+    }
+}
+
+}  // namespace corvane
