@@ -9,8 +9,8 @@
 #include "views/ui/link_relation_menus.h"
 #include "views/ui/list_views.h"
 
-// Link relations in the window: the lists' link-from menus and panels, and
-// the link-count window.
+// The lists' commands in the window: opening a row in the preview, the
+// link-from menus and panels, and the link-count window.
 namespace corvane {
 
 std::optional<LinkLookupFailure> TMain::prepareLinkData() {
@@ -42,6 +42,12 @@ void TMain::connectLinkRelations() {
     // The crawler writes the link data on its own thread: while it runs the
     // menus and panels offer nothing.
     for (ListTab tab : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects}) {
+        // Enter and a double click show the row in the preview.
+        connect(listView(tab), &SiteListView::openRequested, this, [this](const QString& address, const QString& referrer) {
+            if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;
+            tabs_->setCurrentWidget(previewTab_);
+            viewer_->navigate({address.toStdString(), {}, referrer.toStdString(), {}});
+        });
         connect(listView(tab), &SiteListView::menuAboutToShow, this, [this](QMenu* menu, const QString& address) {
             if (address.isEmpty() || control_->crawlRunning()) return;
             menu->addSeparator();

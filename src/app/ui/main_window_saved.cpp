@@ -187,6 +187,7 @@ void TMain::saveAsCommand() {
 std::vector<QWidget*> TMain::controlsDisabledWhileSaving() const {
     std::vector<QWidget*> out;
     for (QToolBar* bar : findChildren<QToolBar*>()) out.push_back(bar);
+    out.push_back(folderPane_);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QTableView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -68,6 +69,17 @@ private slots:
         QVERIFY(panel->count() >= 1);
         QVERIFY2(panel->item(0)->text().startsWith(QString::fromStdString(test::kViewsHost)),
                  qPrintable(panel->item(0)->text()));
+    }
+
+    void enterOnAPageRowShowsItInThePreview() {
+        PageListView* pages = window_->pageList();
+        const auto record = window_->model().pageIndexOf(test::kViewsHost + "/a.html");
+        QVERIFY(record.has_value());
+        QVERIFY(pages->selectRow(pages->model()->rowOf(*record).value_or(-1)));
+        pages->table()->setFocus();
+        QTest::keyClick(pages->table(), Qt::Key_Return);
+        QCOMPARE(window_->tabs()->currentIndex(), window_->tabs()->indexOf(window_->previewBrowser()->parentWidget()));
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/a.html");
     }
 
     void listRowsShowAPictureOfTheirType() {
