@@ -166,9 +166,13 @@ SiteListView::SiteListView(ListTab kind, QWidget* parent) : QWidget(parent), kin
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
     const auto columns = listColumns(kind);
+    // The widths were chosen for a smaller font; a date column at least
+    // shows a whole date and time in this one.
+    const int dateWidth = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 12;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int col = static_cast<int>(c);
-        table_->setColumnWidth(col, columns[c].width);
+        const bool date = std::string_view(columns[c].caption).find("更新日") != std::string_view::npos;
+        table_->setColumnWidth(col, date ? std::max(columns[c].width, dateWidth) : columns[c].width);
         table_->setColumnHidden(col, columns[c].hidden || columns[c].metadata);
     }
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
