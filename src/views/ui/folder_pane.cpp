@@ -104,7 +104,7 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
     fl->addWidget(stack_, 1);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({170, 330});
+    splitter_->setSizes({200, 300});
 
     connect(fileSelection_, &QItemSelectionModel::selectionChanged, this, &FolderPane::fileSelectionChanged);
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
