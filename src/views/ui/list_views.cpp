@@ -317,6 +317,10 @@ void SiteListView::addSearchRow(const char* boxName, bool clearButton) {
     searchBox_ = new QLineEdit(searchRow_);
     searchBox_->setObjectName(q(boxName));
     searchBox_->setMaximumWidth(260);
+    // At the default window width the row is crowded: the box keeps room
+    // for a word or two rather than the buttons' full width.
+    searchBox_->setMinimumWidth(searchBox_->fontMetrics().horizontalAdvance(QStringLiteral("検索する語句")) + 12);
+    searchBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     downButton_ = new QPushButton(QStringLiteral("下へ検索"), searchRow_);
     upButton_ = new QPushButton(QStringLiteral("上へ検索"), searchRow_);
     searchLayout_->addWidget(searchLabel_);
