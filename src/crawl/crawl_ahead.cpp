@@ -72,13 +72,13 @@ void CrawlRun::planResources(const PageContext& page, const std::vector<std::opt
         if (!link || link->mail) continue;
         const std::string& address = link->link.address;
         if (!seen.insert(address).second) continue;
+        // Every test below only rules a request out, so the cheap ones go
+        // first: most links lead to pages.
+        if (address.rfind("http", 0) != 0 || classifyAddress(address) == LinkClass::Page) continue;
+        if (known(address) || model_.resourceUrls().contains(address) || resourcesTried_.contains(address)) continue;
         const bool inSite = isInsideSite(s, address);
         if (!inSite && !(s.includePageResources && link->kind == LinkKind::Embedded)) continue;
         if (inSite && pageFiltersReject(s, address)) continue;
-        if (known(address) || classifyAddress(address) == LinkClass::Page) continue;
-        if (model_.resourceUrls().contains(address) || resourcesTried_.contains(address) ||
-            address.rfind("http", 0) != 0)
-            continue;
         if (auto request = resourceRequest(job_.fetch, address, referrer))
             plannedResources_.push_back(std::move(*request));
     }
