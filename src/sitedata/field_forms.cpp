@@ -8,9 +8,18 @@
 namespace corvane {
 
 std::string formatLinkNumber(std::size_t n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%06zX", n);
-    return buf;
+    // Written for every link of every page: no format parsing.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char buf[2 * sizeof n];
+    std::size_t i = sizeof buf;
+    do {
+        buf[--i] = kHex[n & 15];
+        n >>= 4;
+    } while (n);
+    const std::size_t digits = sizeof buf - i;
+    std::string out(digits < 6 ? 6 - digits : 0, '0');
+    out.append(buf + i, digits);
+    return out;
 }
 
 std::optional<std::size_t> parseLinkNumber(std::string_view text) {
