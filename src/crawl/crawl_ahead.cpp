@@ -30,6 +30,12 @@ void CrawlRun::fillWindow() {
     std::vector<std::string> wanted;
     std::vector<std::string> kept;  // wanted, and the head entry about to be taken
     std::unordered_set<std::string> markable;
+    const auto addForms = [&](const std::string& form) {
+        markable.insert(form);
+        markable.insert(form + "/");
+        markable.insert(withDefaultDocument(form, s.localIndex));
+        markable.insert(withDefaultDocument(form + "/", s.localIndex));
+    };
     const std::size_t n = std::min(model_.queue.size(), kScanLimit);
     for (std::size_t i = 0; i < n && wanted.size() < window_->ahead(); ++i) {
         const std::string& entry = model_.queue[i];
@@ -39,12 +45,8 @@ void CrawlRun::fillWindow() {
         if (i > 0 && !markable.contains(entry) && !markable.contains(address) && address.rfind("http", 0) == 0 &&
             isInsideSite(s, address))
             wanted.push_back(address);
-        for (const std::string& form : {entry, address}) {
-            markable.insert(form);
-            markable.insert(form + "/");
-            markable.insert(withDefaultDocument(form, s.localIndex));
-            markable.insert(withDefaultDocument(form + "/", s.localIndex));
-        }
+        addForms(entry);
+        if (address != entry) addForms(address);
     }
     kept.insert(kept.end(), wanted.begin(), wanted.end());
     window_->keepOnly(kept);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/html_escape.h"
+
 // Pages the program writes itself (start page, previews, reports) are shown
 // under an address of their own scheme. A marker link ("CORVX01X",
 // "CORVX03X" + name + "zzz" ...) is a command only when both the page that
@@ -22,8 +24,6 @@ bool isInternalAddress(std::string_view address);
 // escapes decoded), or nullopt when it is an ordinary navigation.
 std::optional<std::string> internalMarker(std::string_view currentPage, std::string_view target);
 
-// Escapes a text for an HTML element or a quoted attribute.
-std::string htmlEscape(std::string_view text);
 // Percent-escapes every byte outside the unreserved set, for a name inside a marker.
 std::string markerEscape(std::string_view text);
 

@@ -42,23 +42,6 @@ std::string outerExtension(const TGaibu& l) {
     return ext.empty() ? std::string(".html") : ext;
 }
 
-template <class Match>
-std::optional<std::size_t> findUp(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
-    std::size_t row = focusedRow && *focusedRow < count ? *focusedRow : count;
-    while (row > 0) {
-        --row;
-        if (match(row)) return row;
-    }
-    return std::nullopt;
-}
-
-template <class Match>
-std::optional<std::size_t> findDown(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
-    for (std::size_t row = focusedRow && *focusedRow < count ? *focusedRow + 1 : 0; row < count; ++row)
-        if (match(row)) return row;
-    return std::nullopt;
-}
-
 bool outerRowMatches(const TGaibu& l, std::string_view text) {
     for (int c : {outercol::Address, outercol::Status, outercol::Date, outercol::Size, outercol::Type})
         if (contains(outerLinkCellText(l, c), text)) return true;
@@ -203,13 +186,13 @@ RedirectCopy outerLinkRedirectCopy(const TGaibu& l) {
 std::optional<std::size_t> findOuterLinkDown(const std::vector<TGaibu>& links, std::span<const std::uint32_t> order,
                                              std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findDown(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
+    return findRowDown(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
 }
 
 std::optional<std::size_t> findOuterLinkUp(const std::vector<TGaibu>& links, std::span<const std::uint32_t> order,
                                            std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findUp(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
+    return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
 }
 
 // ---- errors
@@ -241,13 +224,13 @@ std::vector<std::uint32_t> errorOrder(const std::vector<TErrorLog>& errors, int 
 std::optional<std::size_t> findErrorDown(const std::vector<TErrorLog>& errors, std::span<const std::uint32_t> order,
                                          std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findDown(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
+    return findRowDown(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
 }
 
 std::optional<std::size_t> findErrorUp(const std::vector<TErrorLog>& errors, std::span<const std::uint32_t> order,
                                        std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findUp(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
+    return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
 }
 
 // ---- redirects

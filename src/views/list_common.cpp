@@ -69,22 +69,6 @@ std::string lastSegmentExtension(std::string_view address) {
     return dot == std::string_view::npos ? std::string() : std::string(address.substr(dot));
 }
 
-std::string htmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string listPositionText(std::optional<std::size_t> focusedRow, std::size_t count) {
     if (focusedRow && *focusedRow < count) return std::to_string(*focusedRow + 1) + "/" + std::to_string(count);
     return std::to_string(count) + "個のデータ";

@@ -56,8 +56,25 @@ std::string withoutDefaultMark(std::string_view address);
 // fragment; empty when the segment has none.
 std::string lastSegmentExtension(std::string_view address);
 
-// Text for HTML: "&", "<", ">", '"' and "'" as references.
-std::string htmlEscaped(std::string_view text);
+// The nearest row before (findRowUp) or after (findRowDown) the focused one
+// that `match` accepts; without a focused row the search starts at the end
+// or at the start.
+template <class Match>
+std::optional<std::size_t> findRowUp(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
+    std::size_t row = focusedRow && *focusedRow < count ? *focusedRow : count;
+    while (row > 0) {
+        --row;
+        if (match(row)) return row;
+    }
+    return std::nullopt;
+}
+
+template <class Match>
+std::optional<std::size_t> findRowDown(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
+    for (std::size_t row = focusedRow && *focusedRow < count ? *focusedRow + 1 : 0; row < count; ++row)
+        if (match(row)) return row;
+    return std::nullopt;
+}
 
 // Status bar texts of a list: "3/120" for the focused row, else "120個のデータ".
 std::string listPositionText(std::optional<std::size_t> focusedRow, std::size_t count);

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "common/html_escape.h"
 #include "crawl/html_entities.h"
 #include "crawl/url_encoding.h"
 #include "views/list_sort.h"
@@ -323,20 +324,20 @@ namespace {
 
 // Escaped text with each occurrence of `mark` in red and bold.
 std::string markedHtml(std::string_view text, std::string_view mark) {
-    if (mark.empty()) return htmlEscaped(text);
+    if (mark.empty()) return htmlEscape(text);
     std::string out;
     std::size_t from = 0;
     for (std::size_t i = text.find(mark); i != std::string_view::npos; i = text.find(mark, from)) {
-        out += htmlEscaped(text.substr(from, i - from));
-        out += "<font color=\"red\"><b>" + htmlEscaped(mark) + "</b></font>";
+        out += htmlEscape(text.substr(from, i - from));
+        out += "<font color=\"red\"><b>" + htmlEscape(mark) + "</b></font>";
         from = i + mark.size();
     }
-    out += htmlEscaped(text.substr(from));
+    out += htmlEscape(text.substr(from));
     return out;
 }
 
 std::string sourceLink(std::string_view action) {
-    return " <a href=\"" + htmlEscaped(action) + "\"><small>ソースで確認する</small></a>";
+    return " <a href=\"" + htmlEscape(action) + "\"><small>ソースで確認する</small></a>";
 }
 
 }  // namespace
@@ -418,23 +419,6 @@ std::optional<CellPos> findPageDown(const std::vector<TWebL>& pages, std::span<c
 
 namespace {
 
-template <class Match>
-std::optional<std::size_t> findUp(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
-    std::size_t row = focusedRow && *focusedRow < count ? *focusedRow : count;
-    while (row > 0) {
-        --row;
-        if (match(row)) return row;
-    }
-    return std::nullopt;
-}
-
-template <class Match>
-std::optional<std::size_t> findDown(std::size_t count, std::optional<std::size_t> focusedRow, Match match) {
-    for (std::size_t row = focusedRow && *focusedRow < count ? *focusedRow + 1 : 0; row < count; ++row)
-        if (match(row)) return row;
-    return std::nullopt;
-}
-
 bool pageRowMatches(const TWebL& p, std::string_view text) {
     for (int c : {pagecol::Title, pagecol::Address, pagecol::Date, pagecol::Size, pagecol::Type})
         if (contains(pageCellText(p, c), text)) return true;
@@ -452,7 +436,7 @@ bool resourceRowMatches(const TBinL& r, std::string_view text) {
 std::optional<std::size_t> findPageUp(const std::vector<TWebL>& pages, std::span<const std::uint32_t> order,
                                       std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findUp(order.size(), focusedRow, [&](std::size_t row) { return pageRowMatches(pages[order[row]], text); });
+    return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return pageRowMatches(pages[order[row]], text); });
 }
 
 // ---- resources
@@ -530,14 +514,14 @@ CopyCommand resourceCopyCommand(const TBinL& r) { return {"アドレスをコピ
 std::optional<std::size_t> findResourceDown(const std::vector<TBinL>& resources, std::span<const std::uint32_t> order,
                                             std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findDown(order.size(), focusedRow,
+    return findRowDown(order.size(), focusedRow,
                     [&](std::size_t row) { return resourceRowMatches(resources[order[row]], text); });
 }
 
 std::optional<std::size_t> findResourceUp(const std::vector<TBinL>& resources, std::span<const std::uint32_t> order,
                                           std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findUp(order.size(), focusedRow,
+    return findRowUp(order.size(), focusedRow,
                   [&](std::size_t row) { return resourceRowMatches(resources[order[row]], text); });
 }
 

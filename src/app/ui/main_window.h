@@ -184,6 +184,8 @@ private:
     void connectFolderPane();
     // main_window_links.cpp
     void connectLinkRelations();
+    // Shows a web address in the preview tab; other addresses are ignored.
+    void showInPreview(const std::string& address, const std::string& referrer);
     // main_window_icons.cpp
     QIcon listIcon(int index);
     // The icon keys of the loaded data, or the first keys of a new run.

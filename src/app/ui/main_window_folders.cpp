@@ -44,11 +44,9 @@ void TMain::connectFolderPane() {
     });
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
-    // Opening a file shows it in the preview; only web addresses are handed on.
+    // Opening a file shows it in the preview.
     connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
-        if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;
-        tabs_->setCurrentWidget(previewTab_);
-        viewer_->navigate({address.toStdString(), {}, referrer.toStdString(), {}});
+        showInPreview(address.toStdString(), referrer.toStdString());
     });
 
     // A row selected in a list selects its folder and file item.

@@ -17,13 +17,16 @@ std::optional<LinkLookupFailure> TMain::prepareLinkData() {
     return prepareLinkMapText(model_, false, model_.identity.currentDataFolder);
 }
 
+void TMain::showInPreview(const std::string& address, const std::string& referrer) {
+    // Only web addresses are handed to the preview.
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return;
+    tabs_->setCurrentWidget(previewTab_);
+    viewer_->navigate({address, {}, referrer, {}});
+}
+
 LinkMenuHandler TMain::linkMenuHandler() {
     LinkMenuHandler h;
-    h.open = [this](const std::string& page) {
-        if (page.rfind("http://", 0) != 0 && page.rfind("https://", 0) != 0) return;
-        tabs_->setCurrentWidget(previewTab_);
-        viewer_->navigate({page, {}, {}, {}});
-    };
+    h.open = [this](const std::string& page) { showInPreview(page, {}); };
     h.showRedirect = [this](const std::string& page) {
         RedirectListView* redirects = redirectList();
         for (std::size_t i = 0; i < model_.redirects().size(); ++i) {
@@ -44,9 +47,7 @@ void TMain::connectLinkRelations() {
     for (ListTab tab : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects}) {
         // Enter and a double click show the row in the preview.
         connect(listView(tab), &SiteListView::openRequested, this, [this](const QString& address, const QString& referrer) {
-            if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) return;
-            tabs_->setCurrentWidget(previewTab_);
-            viewer_->navigate({address.toStdString(), {}, referrer.toStdString(), {}});
+            showInPreview(address.toStdString(), referrer.toStdString());
         });
         connect(listView(tab), &SiteListView::menuAboutToShow, this, [this](QMenu* menu, const QString& address) {
             if (address.isEmpty() || control_->crawlRunning()) return;

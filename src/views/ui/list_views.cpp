@@ -286,6 +286,18 @@ void SiteListView::activated() {
 
 void SiteListView::beepMiss() { QApplication::beep(); }
 
+bool SiteListView::searchRows(const RowSearch& find) {
+    const std::string text = searchBox_->text().toStdString();
+    if (text.empty() || !model_->source()) return false;
+    const auto row = currentRow();
+    const auto hit = find(row ? std::optional<std::size_t>(*row) : std::nullopt, text);
+    if (!hit) {
+        beepMiss();
+        return false;
+    }
+    return selectRow(static_cast<int>(*hit));
+}
+
 QMenu* SiteListView::buildContextMenu() {
     auto* menu = new QMenu(this);
     fillMenu(*menu);
@@ -435,17 +447,9 @@ bool PageListView::searchDown() {
 }
 
 bool PageListView::searchUp() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findPageUp(model_->source()->pages(), model_->order(),
-                                row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    selectRow(static_cast<int>(*hit));
-    return true;
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findPageUp(model_->source()->pages(), model_->order(), row, text);
+    });
 }
 
 void PageListView::copyFocused() {
@@ -537,29 +541,15 @@ bool ResourceListView::selectAddress(const std::string& address) {
 }
 
 bool ResourceListView::searchDown() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findResourceDown(model_->source()->resources(), model_->order(),
-                                      row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findResourceDown(model_->source()->resources(), model_->order(), row, text);
+    });
 }
 
 bool ResourceListView::searchUp() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findResourceUp(model_->source()->resources(), model_->order(),
-                                    row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findResourceUp(model_->source()->resources(), model_->order(), row, text);
+    });
 }
 
 void ResourceListView::fillMenu(QMenu& menu) {
@@ -662,29 +652,15 @@ std::string OuterLinkListView::linkFromAddress() const {
 }
 
 bool OuterLinkListView::searchDown() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findOuterLinkDown(model_->source()->outerLinks, model_->order(),
-                                       row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findOuterLinkDown(model_->source()->outerLinks, model_->order(), row, text);
+    });
 }
 
 bool OuterLinkListView::searchUp() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findOuterLinkUp(model_->source()->outerLinks, model_->order(),
-                                     row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findOuterLinkUp(model_->source()->outerLinks, model_->order(), row, text);
+    });
 }
 
 void OuterLinkListView::fillMenu(QMenu& menu) {
@@ -719,29 +695,15 @@ ErrorListView::ErrorListView(QWidget* parent) : LinkedListView(ListTab::Errors, 
 }
 
 bool ErrorListView::searchDown() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findErrorDown(model_->source()->errors, model_->order(),
-                                   row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findErrorDown(model_->source()->errors, model_->order(), row, text);
+    });
 }
 
 bool ErrorListView::searchUp() {
-    const std::string text = searchBox_->text().toStdString();
-    if (text.empty() || !model_->source()) return false;
-    const auto row = currentRow();
-    const auto hit = findErrorUp(model_->source()->errors, model_->order(),
-                                 row ? std::optional<std::size_t>(*row) : std::nullopt, text);
-    if (!hit) {
-        beepMiss();
-        return false;
-    }
-    return selectRow(static_cast<int>(*hit));
+    return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
+        return findErrorUp(model_->source()->errors, model_->order(), row, text);
+    });
 }
 
 void ErrorListView::fillMenu(QMenu& menu) {

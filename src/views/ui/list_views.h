@@ -138,6 +138,10 @@ protected:
     QMenu* sortMenu(QMenu& parent, const std::vector<std::pair<const char*, int>>& items, bool enabled);
     QAction* laterCommand(QMenu& menu, const char* caption);
     void beepMiss();
+    // The search box's text from the focused row on: `find` gives the row
+    // found, which is selected; a miss beeps.
+    using RowSearch = std::function<std::optional<std::size_t>(std::optional<std::size_t>, const std::string&)>;
+    bool searchRows(const RowSearch& find);
 
     ListTab kind_;
     SiteListModel* model_ = nullptr;
