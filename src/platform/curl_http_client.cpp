@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "common/error.h"
@@ -87,42 +89,92 @@ int statusOf(std::string_view statusLine) {
 
 class CurlHttpResponse;
 
-// One client's transfers: a connection cache and a multi handle that every
-// response of the client shares, so requests to one host reuse their
-// connection. A client belongs to one thread, so nothing here is locked.
+// One client's transfers, driven by a thread of their own, so that sending
+// and receiving overlap with the caller's work on the answers it has.
+// Requests to one host reuse their connection through the shared multi
+// handle. Only the transfer thread touches the multi handle, and an easy
+// handle while it is attached; callers talk to it through commands and
+// wait on `changed` for what the transfers report.
 class TransferContext {
 public:
     TransferContext() {
-        share_ = curl_share_init();
         multi_ = curl_multi_init();
-        if (!share_ || !multi_) throw Error("通信ライブラリを初期化できません。");
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        if (!multi_) throw Error("通信ライブラリを初期化できません。");
+        thread_ = std::thread([this] { run(); });
     }
     ~TransferContext() {
+        {
+            std::lock_guard lock(mutex);
+            stop_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (const Command& c : commands_) release(c);
         curl_multi_cleanup(multi_);
-        curl_share_cleanup(share_);
     }
     TransferContext(const TransferContext&) = delete;
     TransferContext& operator=(const TransferContext&) = delete;
 
-    CURLSH* share() const { return share_; }
-    bool attach(CURL* easy, CurlHttpResponse* owner) {
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
-        owners_[easy] = owner;
-        return true;
+    // Guards every response's shared state.
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    // These return at once; commands run in the order given.
+    void attach(CurlHttpResponse* owner, CURL* easy) { post({Op::Attach, owner, easy, nullptr}); }
+    // With the mutex held.
+    void unpauseLocked(CurlHttpResponse* owner, CURL* easy) {
+        postLocked({Op::Unpause, owner, easy, nullptr});
+        curl_multi_wakeup(multi_);
     }
-    void detach(CURL* easy) {
-        curl_multi_remove_handle(multi_, easy);
-        owners_.erase(easy);
+    // Cleans the handle up once it is off the multi handle.
+    void dispose(CURL* easy, curl_slist* headers) { post({Op::Dispose, nullptr, easy, headers}); }
+    // Returns once the transfer thread no longer touches the handle.
+    void detach(CurlHttpResponse* owner, CURL* easy) {
+        std::unique_lock lock(mutex);
+        const std::uint64_t serial = postLocked({Op::Detach, owner, easy, nullptr});
+        lock.unlock();
+        curl_multi_wakeup(multi_);
+        lock.lock();
+        changed.wait(lock, [&] { return executed_ >= serial; });
     }
-    // Drives every attached transfer and tells each finished one its result.
-    void perform();
-    void poll(int milliseconds) { curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr); }
 
 private:
-    CURLSH* share_ = nullptr;
+    enum class Op { Attach, Detach, Unpause, Dispose };
+    struct Command {
+        Op op;
+        CurlHttpResponse* owner;
+        CURL* easy;
+        curl_slist* headers;
+    };
+
+    std::uint64_t postLocked(const Command& c) {
+        commands_.push_back(c);
+        return ++posted_;
+    }
+    void post(const Command& c) {
+        {
+            std::lock_guard lock(mutex);
+            postLocked(c);
+        }
+        curl_multi_wakeup(multi_);
+    }
+    static void release(const Command& c) {
+        if (c.op != Op::Dispose) return;
+        curl_easy_cleanup(c.easy);
+        if (c.headers) curl_slist_free_all(c.headers);
+    }
+
+    void run();
+    void execute(const Command& c);
+    void remove(CURL* easy);
+
     CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::vector<Command> commands_;  // under mutex
+    std::uint64_t posted_ = 0;       // under mutex
+    std::uint64_t executed_ = 0;     // under mutex
+    bool stop_ = false;              // under mutex
+    // Transfer thread only.
     std::unordered_map<CURL*, CurlHttpResponse*> owners_;
 };
 
@@ -138,8 +190,9 @@ public:
 
     ~CurlHttpResponse() override {
         detach();
-        if (easy_) curl_easy_cleanup(easy_);
-        if (headerList_) curl_slist_free_all(headerList_);
+        // Cleaning up is the transfer thread's: the library's connection
+        // cache belongs to it.
+        context_->dispose(easy_, headerList_);
     }
 
     CurlHttpResponse(const CurlHttpResponse&) = delete;
@@ -153,22 +206,27 @@ public:
 
     // Sends the request without waiting for its answer.
     void launch() {
-        reset();
-        lastActivity_ = Clock::now();
-        if (!context_->attach(easy_, this)) {
-            done_ = true;
-            result_ = CURLE_FAILED_INIT;
-            return;
+        {
+            std::lock_guard lock(context_->mutex);
+            lines_.clear();
+            finalHeaders_ = false;
+            done_ = false;
+            result_ = CURLE_OK;
+            incoming_.clear();
+            paused_ = false;
+            attached_ = true;
+            lastActivity_ = Clock::now();
         }
-        attached_ = true;
-        context_->perform();
+        body_.clear();
+        bodyPos_ = 0;
+        context_->attach(this, easy_);
     }
 
     // False when nothing answered. Silence counts from the call: a request
     // sent ahead waits for its turn, not for the server.
     bool awaitHeaders() {
-        lastActivity_ = Clock::now();
-        while (!finalHeaders_ && !done_) pump();
+        std::unique_lock lock(context_->mutex);
+        wait(lock, [this] { return finalHeaders_; });
         return finalHeaders_;
     }
 
@@ -200,14 +258,11 @@ public:
     }
 
     std::optional<std::string> finalUrl() const override {
-        long redirects = 0;
-        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
         // Unredirected, the address stays as the caller wrote it rather
         // than in the library's normalised form.
-        if (redirects == 0) return fitting(request_.url);
-        const char* url = nullptr;
-        if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) return std::nullopt;
-        return fitting(url);
+        if (!redirected_) return fitting(request_.url);
+        if (!effectiveUrl_) return std::nullopt;
+        return fitting(*effectiveUrl_);
     }
 
     bool resendWithBasicAuth(const std::string& user, const std::string& password) override {
@@ -222,33 +277,41 @@ public:
 
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
         if (size == 0) return 0;
-        bool waiting = false;
-        while (pendingPos_ >= pending_.size()) {
-            pending_.clear();
-            pendingPos_ = 0;
-            if (paused_) {
+        if (bodyPos_ >= body_.size()) {
+            body_.clear();
+            bodyPos_ = 0;
+            std::unique_lock lock(context_->mutex);
+            if (incoming_.empty() && paused_) {
                 paused_ = false;
-                curl_easy_pause(easy_, CURLPAUSE_CONT);
-                continue;
+                context_->unpauseLocked(this, easy_);
             }
-            if (done_) return result_ == CURLE_OK ? 0 : -1;
-            if (!waiting) {
-                // The caller may have been busy: silence counts from now.
-                lastActivity_ = Clock::now();
-                waiting = true;
-            }
-            pump();
+            wait(lock, [this] { return !incoming_.empty(); });
+            if (incoming_.empty()) return result_ == CURLE_OK ? 0 : -1;
+            body_.swap(incoming_);
         }
-        const std::size_t n = std::min(size, pending_.size() - pendingPos_);
-        std::copy_n(pending_.data() + pendingPos_, n, buffer);
-        pendingPos_ += n;
+        const std::size_t n = std::min(size, body_.size() - bodyPos_);
+        std::copy_n(body_.data() + bodyPos_, n, buffer);
+        bodyPos_ += n;
         return static_cast<std::ptrdiff_t>(n);
     }
+
+    // On the transfer thread, under the mutex.
+    void finish(CURLcode code) {
+        done_ = true;
+        result_ = code;
+        attached_ = false;
+    }
+    bool takePause() {
+        const bool paused = paused_;
+        paused_ = false;
+        return paused;
+    }
+    void setDiscarding(bool discard) { discard_ = discard; }
+    void detached() { attached_ = false; }
 
 private:
     void configure() {
         const std::string& url = request_.url;
-        curl_easy_setopt(easy_, CURLOPT_SHARE, context_->share());
         curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
         applyCommon(easy_, options_, url);
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -277,63 +340,68 @@ private:
         if (headerList_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
     }
 
-    void reset() {
-        lines_.clear();
-        finalHeaders_ = false;
-        done_ = false;
-        result_ = CURLE_OK;
-        pending_.clear();
-        pendingPos_ = 0;
-    }
-
+    // Once this returns, the transfer thread leaves the handle alone.
     void detach() {
-        if (!attached_) return;
-        if (paused_) {
-            paused_ = false;
-            discard_ = true;  // what the unpause hands over belongs to nobody
-            curl_easy_pause(easy_, CURLPAUSE_CONT);
-            discard_ = false;
+        {
+            std::lock_guard lock(context_->mutex);
+            if (!attached_) return;
         }
-        context_->detach(easy_);
-        attached_ = false;
+        context_->detach(this, easy_);
     }
 
-public:
-    void finish(CURLcode code) {
-        done_ = true;
-        result_ = code;
-        detach();
-    }
-
-private:
-    void pump() {
-        context_->perform();
-        if (done_) return;
-        const auto silent = Clock::now() - lastActivity_;
-        if (silent >= options_.receiveTimeout) {
-            finish(CURLE_OPERATION_TIMEDOUT);
-            return;
+    // Waits until `ready` or the end of the transfer. A silence as long as
+    // the receive time-out ends the transfer as timed out.
+    template <class Ready>
+    void wait(std::unique_lock<std::mutex>& lock, Ready ready) {
+        // The caller may have been busy: silence counts from now.
+        lastActivity_ = Clock::now();
+        while (!ready() && !done_) {
+            const auto deadline = lastActivity_ + options_.receiveTimeout;
+            if (Clock::now() < deadline) {
+                context_->changed.wait_until(lock, deadline);
+                continue;
+            }
+            lock.unlock();
+            detach();
+            lock.lock();
+            if (!done_) finish(CURLE_OPERATION_TIMEDOUT);
         }
-        const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(options_.receiveTimeout - silent);
-        context_->poll(static_cast<int>(std::clamp<long long>(left_ms.count(), 1, 100)));
     }
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
         auto* self = static_cast<CurlHttpResponse*>(user);
         const std::size_t bytes = size * n;
-        self->lastActivity_ = Clock::now();
         std::string_view line(data, bytes);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        std::lock_guard lock(self->context_->mutex);
+        self->lastActivity_ = Clock::now();
+        // Trailers after the final headers are not kept: the caller reads
+        // the headers without the lock once they are final.
+        if (self->finalHeaders_) return bytes;
         if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
             // A new response: redirects and interim answers are forgotten.
             self->lines_.assign(1, std::string(line));
             self->finalHeaders_ = false;
         } else if (line.empty()) {
             self->finalHeaders_ = self->isFinal();
+            if (self->finalHeaders_) self->noteAddress();
         } else if (!self->lines_.empty()) {
             self->lines_.emplace_back(line);
         }
         return bytes;
+    }
+
+    // Where the final response came from, asked while the transfer thread
+    // has the handle.
+    void noteAddress() {
+        long redirects = 0;
+        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &redirects);
+        redirected_ = redirects > 0;
+        const char* url = nullptr;
+        if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
+            effectiveUrl_ = url;
+        else
+            effectiveUrl_.reset();
     }
 
     // Whether the library stops at this response rather than going on.
@@ -356,13 +424,14 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t n, void* user) {
         auto* self = static_cast<CurlHttpResponse*>(user);
         const std::size_t bytes = size * n;
+        std::lock_guard lock(self->context_->mutex);
         if (self->discard_) return bytes;
         self->lastActivity_ = Clock::now();
-        if (self->pending_.size() - self->pendingPos_ >= kPauseThreshold) {
+        if (self->incoming_.size() >= kPauseThreshold) {
             self->paused_ = true;
             return CURL_WRITEFUNC_PAUSE;
         }
-        self->pending_.append(data, bytes);
+        self->incoming_.append(data, bytes);
         return bytes;
     }
 
@@ -371,29 +440,103 @@ private:
     std::shared_ptr<TransferContext> context_;  // outlives the easy handle
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
-    bool attached_ = false;
 
+    // Under the context's mutex while a transfer runs; the caller reads the
+    // header fields once finalHeaders_ is set, after which they stay.
     std::vector<std::string> lines_;  // status line, then header lines of the current response
     bool finalHeaders_ = false;
+    bool redirected_ = false;
+    std::optional<std::string> effectiveUrl_;
     bool done_ = false;
+    bool attached_ = false;
     CURLcode result_ = CURLE_OK;
-    std::string pending_;
-    std::size_t pendingPos_ = 0;
+    std::string incoming_;  // body bytes not yet handed to the caller
     bool paused_ = false;
     bool discard_ = false;
     Clock::time_point lastActivity_;
+
+    // The caller's only.
+    std::string body_;
+    std::size_t bodyPos_ = 0;
 };
 
-void TransferContext::perform() {
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        auto it = owners_.find(msg->easy_handle);
-        // finish() detaches, which erases the entry.
-        if (it != owners_.end()) it->second->finish(msg->data.result);
+void TransferContext::run() {
+    std::vector<Command> batch;
+    std::vector<std::pair<CurlHttpResponse*, CURLcode>> finished;
+    for (;;) {
+        std::uint64_t serial = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (stop_) return;
+            batch.swap(commands_);
+            serial = posted_;
+        }
+        for (const Command& c : batch) execute(c);
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            auto it = owners_.find(easy);
+            if (it == owners_.end()) continue;
+            finished.emplace_back(it->second, code);
+            remove(easy);
+        }
+        {
+            std::lock_guard lock(mutex);
+            for (auto& [owner, code] : finished) owner->finish(code);
+            executed_ = serial;
+        }
+        batch.clear();
+        finished.clear();
+        // Every wait re-checks its own condition, so one broadcast a round
+        // serves them all.
+        changed.notify_all();
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+}
+
+void TransferContext::execute(const Command& c) {
+    switch (c.op) {
+        case Op::Attach:
+            if (curl_multi_add_handle(multi_, c.easy) == CURLM_OK) {
+                owners_[c.easy] = c.owner;
+            } else {
+                std::lock_guard lock(mutex);
+                c.owner->finish(CURLE_FAILED_INIT);
+            }
+            break;
+        case Op::Unpause:
+            if (owners_.contains(c.easy)) curl_easy_pause(c.easy, CURLPAUSE_CONT);
+            break;
+        case Op::Detach:
+            if (!owners_.contains(c.easy)) break;
+            {
+                std::unique_lock lock(mutex);
+                const bool paused = c.owner->takePause();
+                if (paused) {
+                    // What the unpause hands over belongs to nobody.
+                    c.owner->setDiscarding(true);
+                    lock.unlock();
+                    curl_easy_pause(c.easy, CURLPAUSE_CONT);
+                    lock.lock();
+                    c.owner->setDiscarding(false);
+                }
+                c.owner->detached();
+            }
+            remove(c.easy);
+            break;
+        case Op::Dispose:
+            release(c);
+            break;
+    }
+}
+
+void TransferContext::remove(CURL* easy) {
+    curl_multi_remove_handle(multi_, easy);
+    owners_.erase(easy);
 }
 
 class CurlPendingResponse final : public PendingResponse {
