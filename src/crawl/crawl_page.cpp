@@ -255,7 +255,11 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     observer_.pageAdded(row, rowData);
     PageRecord record{title, std::to_string(row), referrer, stored, body.date, body.size, type, icon,
                       analysis.description, analysis.keywords, analysis.h1};
-    files_->addPage(record);
+    // A stop before the links are taken removes the row again, so its
+    // record is written only once that can no longer happen: a resume
+    // would otherwise load the page and fetch it a second time.
+    const bool takesLinks = linksWanted(page);
+    if (!takesLinks) files_->addPage(record);
     if (job_.recheck && job_.folders)
         job_.folders->insertFile(fileEntry(rowData), files_.get());
     if (job_.recheck)
@@ -264,7 +268,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     markChecked(page);
     if (slashForm) markChecked(requested);
 
-    if (linksWanted(page)) {
+    if (takesLinks) {
         const bool neglect = settings().neglectOnEvents;
         PageContext context{page, baseAddress(analysis.text, neglect)};
         const std::string prepared = prepareText(analysis.text, neglect);
@@ -282,6 +286,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             interrupted_ = true;
             return;
         }
+        files_->addPage(record);
         analysis.text.clear();
         const std::vector<LinkCandidate> candidates = linkCandidates(prepared, neglect);
         const std::size_t n = candidates.size();
@@ -312,7 +317,10 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             }
         } held(*files_);
         for (std::size_t i = 0; i < n; ++i) {
-            if (job_.stopping()) break;
+            // A stop waits for the rest of the page's links: the page is
+            // done and leaves the queue, so a link not taken now would be
+            // lost to the resume.
+            if (job_.terminate) break;
             if (job_.skipRequested.exchange(false)) break;
             try {
                 if (window_) {

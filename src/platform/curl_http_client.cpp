@@ -106,8 +106,8 @@ public:
         {
             std::lock_guard lock(mutex);
             stop_ = true;
+            curl_multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
         thread_.join();
         for (const Command& c : commands_) release(c);
         curl_multi_cleanup(multi_);
@@ -122,19 +122,13 @@ public:
     // These return at once; commands run in the order given.
     void attach(CurlHttpResponse* owner, CURL* easy) { post({Op::Attach, owner, easy, nullptr}); }
     // With the mutex held.
-    void unpauseLocked(CurlHttpResponse* owner, CURL* easy) {
-        postLocked({Op::Unpause, owner, easy, nullptr});
-        curl_multi_wakeup(multi_);
-    }
+    void unpauseLocked(CurlHttpResponse* owner, CURL* easy) { postLocked({Op::Unpause, owner, easy, nullptr}); }
     // Cleans the handle up once it is off the multi handle.
     void dispose(CURL* easy, curl_slist* headers) { post({Op::Dispose, nullptr, easy, headers}); }
     // Returns once the transfer thread no longer touches the handle.
     void detach(CurlHttpResponse* owner, CURL* easy) {
         std::unique_lock lock(mutex);
         const std::uint64_t serial = postLocked({Op::Detach, owner, easy, nullptr});
-        lock.unlock();
-        curl_multi_wakeup(multi_);
-        lock.lock();
         changed.wait(lock, [&] { return executed_ >= serial; });
     }
 
@@ -149,14 +143,17 @@ private:
 
     std::uint64_t postLocked(const Command& c) {
         commands_.push_back(c);
+        // A thread that is not waiting looks at the commands before it
+        // waits again; waking it costs a system call per command.
+        if (polling_) {
+            polling_ = false;
+            curl_multi_wakeup(multi_);
+        }
         return ++posted_;
     }
     void post(const Command& c) {
-        {
-            std::lock_guard lock(mutex);
-            postLocked(c);
-        }
-        curl_multi_wakeup(multi_);
+        std::lock_guard lock(mutex);
+        postLocked(c);
     }
     static void release(const Command& c) {
         if (c.op != Op::Dispose) return;
@@ -174,6 +171,7 @@ private:
     std::uint64_t posted_ = 0;       // under mutex
     std::uint64_t executed_ = 0;     // under mutex
     bool stop_ = false;              // under mutex
+    bool polling_ = false;           // under mutex: the thread waits in curl_multi_poll
     // Transfer thread only.
     std::unordered_map<CURL*, CurlHttpResponse*> owners_;
 };
@@ -467,6 +465,7 @@ void TransferContext::run() {
         std::uint64_t serial = 0;
         {
             std::lock_guard lock(mutex);
+            polling_ = false;
             if (stop_) return;
             batch.swap(commands_);
             serial = posted_;
@@ -484,17 +483,20 @@ void TransferContext::run() {
             finished.emplace_back(it->second, code);
             remove(easy);
         }
+        bool idle = false;
         {
             std::lock_guard lock(mutex);
             for (auto& [owner, code] : finished) owner->finish(code);
             executed_ = serial;
+            idle = commands_.empty() && !stop_;
+            polling_ = idle;
         }
         batch.clear();
         finished.clear();
         // Every wait re-checks its own condition, so one broadcast a round
         // serves them all.
         changed.notify_all();
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        if (idle) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 }
 

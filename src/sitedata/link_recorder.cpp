@@ -8,9 +8,13 @@ void LinkRecorder::beginPage(std::string_view pageAddress) {
 }
 
 std::size_t LinkRecorder::sourceNumber(std::string_view address) {
+    // A page asks for its own number once per link: the last answer is
+    // checked against the list rather than looked up again.
+    if (lastSource_ < model_.linkSources.size() && model_.linkSources[lastSource_] == address) return lastSource_;
     bool added = false;
     const std::size_t n = model_.linkSources.findOrAppend(std::string(address), &added);
     if (added) files_.addLinkSource(address);
+    lastSource_ = n;
     return n;
 }
 

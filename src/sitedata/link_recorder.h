@@ -45,6 +45,7 @@ private:
     SiteModel& model_;
     SiteDataWriter& files_;
     std::unordered_set<std::string> seen_;  // PageLinksSeen
+    std::size_t lastSource_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace corvane

@@ -24,8 +24,9 @@ TEST_F(CrawlerTest, StopDuringAnalysisTakesThePageBackOut) {
     EXPECT_EQ(observer.removedPages, std::vector<std::size_t>{0});
     EXPECT_FALSE(model.checked.contains(start));
     EXPECT_TRUE(has(observer.statuses, "停止"));
-    // The record stays; Chkd takes the address back out again.
-    EXPECT_EQ(lines(datafile::kList).size(), 10u);
+    // No record is written, so that loading the files for a resume does
+    // not hold the page it fetches again; Chkd takes the address back out.
+    EXPECT_TRUE(lines(datafile::kList).empty());
     EXPECT_EQ(lines(datafile::kChecked), (std::vector<std::string>{start, "[dele]" + start}));
     // No link was taken; the entry stays queued so that nothing is lost.
     EXPECT_TRUE(lines(datafile::kLinks).empty());
@@ -63,6 +64,32 @@ TEST_F(CrawlerTest, StopWhileReadingABodyKeepsThePageForTheResume) {
     crawl();
     EXPECT_EQ(pageAddresses().size(), 2u);
     EXPECT_EQ(job->remainingCount, 0);
+}
+
+TEST_F(CrawlerTest, StopWhileTakingLinksTakesThePagesLinksFirst) {
+    page("/", R"(<a href="a.html">a</a><a href="b.html">b</a><a href="c.html">c</a>)");
+    page("/a.html", "a");
+    page("/b.html", "b");
+    page("/c.html", "c");
+    site.start();
+    newJob("/");
+    job->quick.analysisGaugeShown = false;  // the share then goes into the status text
+    observer.onText = [this](const std::string& text) {
+        if (text.find("%完了)") != std::string::npos) job->stopRequested = true;
+    };
+    crawl();
+    // Stopped after the first link, the page still queued the other two and
+    // left the queue, so the resume finds every page once.
+    EXPECT_EQ(pageAddresses().size(), 1u);
+    EXPECT_EQ(lines(datafile::kRequests).size(), 4u);
+    EXPECT_EQ(requestsOf("/b.html"), 0u);
+
+    observer = RecordingObserver{};
+    newJob("/");
+    job->resume = true;
+    crawl();
+    EXPECT_EQ(pageAddresses().size(), 4u);
+    for (const char* path : {"/", "/a.html", "/b.html", "/c.html"}) EXPECT_EQ(requestsOf(path), 1u) << path;
 }
 
 TEST_F(CrawlerTest, SkipDropsTheRestOfThePageOnly) {
