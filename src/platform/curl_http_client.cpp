@@ -87,6 +87,75 @@ int statusOf(std::string_view statusLine) {
     return code;
 }
 
+// The status line and header lines of one response.
+struct ResponseHead {
+    std::vector<std::string> lines;
+
+    std::optional<std::string> statusCode() const {
+        if (lines.empty()) return std::nullopt;
+        std::string_view line = lines.front();
+        const auto sp = line.find(' ');
+        if (sp == std::string_view::npos) return std::nullopt;
+        line.remove_prefix(sp + 1);
+        const std::string_view code = line.substr(0, line.find(' '));
+        if (code.empty()) return std::nullopt;
+        return fitting(code);
+    }
+    std::optional<std::string> statusLine() const {
+        if (lines.empty()) return std::nullopt;
+        return fitting(lines.front());
+    }
+    std::optional<std::string> header(std::string_view name) const {
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            const auto colon = line.find(':');
+            if (colon == std::string_view::npos) continue;
+            if (equalsNoCase(trim(line.substr(0, colon)), name)) return fitting(trim(line.substr(colon + 1)));
+        }
+        return std::nullopt;
+    }
+    // Whether the library stops at this response rather than going on.
+    bool isFinal() const {
+        if (lines.empty()) return false;
+        const int code = statusOf(lines.front());
+        if (code >= 100 && code < 200) return false;
+        if (code >= 300 && code < 400) {
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::string_view line = lines[i];
+                const auto colon = line.find(':');
+                if (colon != std::string_view::npos && equalsNoCase(trim(line.substr(0, colon)), "Location") &&
+                    !trim(line.substr(colon + 1)).empty())
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+// An answer that arrived whole, copied for work on another thread.
+class AnswerCopy final : public HttpResponse {
+public:
+    AnswerCopy(ResponseHead head, std::optional<std::string> finalUrl, std::string body)
+        : head_(std::move(head)), finalUrl_(std::move(finalUrl)), body_(std::move(body)) {}
+    std::optional<std::string> statusCode() const override { return head_.statusCode(); }
+    std::optional<std::string> statusLine() const override { return head_.statusLine(); }
+    std::optional<std::string> header(std::string_view name) const override { return head_.header(name); }
+    std::optional<std::string> finalUrl() const override { return finalUrl_; }
+    bool resendWithBasicAuth(const std::string&, const std::string&) override { return false; }
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, body_.size() - pos_);
+        std::copy_n(body_.data() + pos_, n, buffer);
+        pos_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    ResponseHead head_;
+    std::optional<std::string> finalUrl_;
+    std::string body_;
+    std::size_t pos_ = 0;
+};
+
 class CurlHttpResponse;
 
 // One client's transfers, driven by a thread of their own, so that sending
@@ -206,7 +275,7 @@ public:
     void launch() {
         {
             std::lock_guard lock(context_->mutex);
-            lines_.clear();
+            head_.lines.clear();
             finalHeaders_ = false;
             done_ = false;
             result_ = CURLE_OK;
@@ -229,30 +298,18 @@ public:
     }
 
     std::optional<std::string> statusCode() const override {
-        if (!finalHeaders_ || lines_.empty()) return std::nullopt;
-        std::string_view line = lines_.front();
-        const auto sp = line.find(' ');
-        if (sp == std::string_view::npos) return std::nullopt;
-        line.remove_prefix(sp + 1);
-        const std::string_view code = line.substr(0, line.find(' '));
-        if (code.empty()) return std::nullopt;
-        return fitting(code);
+        if (!finalHeaders_) return std::nullopt;
+        return head_.statusCode();
     }
 
     std::optional<std::string> statusLine() const override {
-        if (!finalHeaders_ || lines_.empty()) return std::nullopt;
-        return fitting(lines_.front());
+        if (!finalHeaders_) return std::nullopt;
+        return head_.statusLine();
     }
 
     std::optional<std::string> header(std::string_view name) const override {
         if (!finalHeaders_) return std::nullopt;
-        for (std::size_t i = 1; i < lines_.size(); ++i) {
-            const std::string_view line = lines_[i];
-            const auto colon = line.find(':');
-            if (colon == std::string_view::npos) continue;
-            if (equalsNoCase(trim(line.substr(0, colon)), name)) return fitting(trim(line.substr(colon + 1)));
-        }
-        return std::nullopt;
+        return head_.header(name);
     }
 
     std::optional<std::string> finalUrl() const override {
@@ -261,6 +318,20 @@ public:
         if (!redirected_) return fitting(request_.url);
         if (!effectiveUrl_) return std::nullopt;
         return fitting(*effectiveUrl_);
+    }
+
+    // Before the request is sent.
+    void setWork(AnswerWork work) { work_ = std::move(work); }
+    // The caller has it now, so nothing works on a copy.
+    void markTaken() {
+        std::lock_guard lock(context_->mutex);
+        taken_ = true;
+    }
+    // Under the mutex, on the transfer thread, once the transfer ended well:
+    // the work and a copy of the answer for it, unless the caller was first.
+    std::pair<AnswerWork, std::unique_ptr<HttpResponse>> takeWork() {
+        if (!work_ || taken_ || !finalHeaders_) return {};
+        return {std::move(work_), std::make_unique<AnswerCopy>(head_, finalUrl(), incoming_)};
     }
 
     bool resendWithBasicAuth(const std::string& user, const std::string& password) override {
@@ -376,15 +447,15 @@ private:
         // Trailers after the final headers are not kept: the caller reads
         // the headers without the lock once they are final.
         if (self->finalHeaders_) return bytes;
+        std::vector<std::string>& lines = self->head_.lines;
         if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
             // A new response: redirects and interim answers are forgotten.
-            self->lines_.assign(1, std::string(line));
-            self->finalHeaders_ = false;
+            lines.assign(1, std::string(line));
         } else if (line.empty()) {
-            self->finalHeaders_ = self->isFinal();
+            self->finalHeaders_ = self->head_.isFinal();
             if (self->finalHeaders_) self->noteAddress();
-        } else if (!self->lines_.empty()) {
-            self->lines_.emplace_back(line);
+        } else if (!lines.empty()) {
+            lines.emplace_back(line);
         }
         return bytes;
     }
@@ -400,23 +471,6 @@ private:
             effectiveUrl_ = url;
         else
             effectiveUrl_.reset();
-    }
-
-    // Whether the library stops at this response rather than going on.
-    bool isFinal() const {
-        if (lines_.empty()) return false;
-        const int code = statusOf(lines_.front());
-        if (code >= 100 && code < 200) return false;
-        if (code >= 300 && code < 400) {
-            for (std::size_t i = 1; i < lines_.size(); ++i) {
-                const std::string_view line = lines_[i];
-                const auto colon = line.find(':');
-                if (colon != std::string_view::npos && equalsNoCase(trim(line.substr(0, colon)), "Location") &&
-                    !trim(line.substr(colon + 1)).empty())
-                    return false;
-            }
-        }
-        return true;
     }
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t n, void* user) {
@@ -441,8 +495,10 @@ private:
 
     // Under the context's mutex while a transfer runs; the caller reads the
     // header fields once finalHeaders_ is set, after which they stay.
-    std::vector<std::string> lines_;  // status line, then header lines of the current response
+    ResponseHead head_;  // of the current response
     bool finalHeaders_ = false;
+    AnswerWork work_;
+    bool taken_ = false;
     bool redirected_ = false;
     std::optional<std::string> effectiveUrl_;
     bool done_ = false;
@@ -461,6 +517,7 @@ private:
 void TransferContext::run() {
     std::vector<Command> batch;
     std::vector<std::pair<CurlHttpResponse*, CURLcode>> finished;
+    std::vector<std::pair<AnswerWork, std::unique_ptr<HttpResponse>>> works;
     for (;;) {
         std::uint64_t serial = 0;
         {
@@ -486,7 +543,12 @@ void TransferContext::run() {
         bool idle = false;
         {
             std::lock_guard lock(mutex);
-            for (auto& [owner, code] : finished) owner->finish(code);
+            for (auto& [owner, code] : finished) {
+                owner->finish(code);
+                if (code != CURLE_OK) continue;
+                auto work = owner->takeWork();
+                if (work.first) works.push_back(std::move(work));
+            }
             executed_ = serial;
             idle = commands_.empty() && !stop_;
             polling_ = idle;
@@ -496,6 +558,17 @@ void TransferContext::run() {
         // Every wait re-checks its own condition, so one broadcast a round
         // serves them all.
         changed.notify_all();
+        if (!works.empty()) {
+            for (auto& [work, copy] : works) {
+                try {
+                    work(*copy);
+                } catch (...) {
+                    // Only a head start: whoever asked does the work again.
+                }
+            }
+            works.clear();
+            continue;  // commands may have come in meanwhile
+        }
         if (idle) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 }
@@ -545,7 +618,9 @@ class CurlPendingResponse final : public PendingResponse {
 public:
     explicit CurlPendingResponse(std::unique_ptr<CurlHttpResponse> response) : response_(std::move(response)) {}
     std::unique_ptr<HttpResponse> take() override {
-        if (!response_ || !response_->awaitHeaders()) return nullptr;
+        if (!response_) return nullptr;
+        response_->markTaken();
+        if (!response_->awaitHeaders()) return nullptr;
         return std::move(response_);
     }
 
@@ -717,11 +792,12 @@ public:
         return response;
     }
 
-    std::unique_ptr<PendingResponse> begin(const HttpRequest& request) override {
+    std::unique_ptr<PendingResponse> begin(const HttpRequest& request, AnswerWork work) override {
         // What open() refuses or throws for is left to the turn of the request.
         if (options_.offline || !isSafeHeaderText(request.url) || !headersAcceptable(request))
             return HttpClient::begin(request);
         auto response = std::make_unique<CurlHttpResponse>(options_, request, context());
+        response->setWork(std::move(work));
         response->launch();
         return std::make_unique<CurlPendingResponse>(std::move(response));
     }

@@ -58,7 +58,7 @@ std::string env(const char* lower, const char* upper) {
 
 }  // namespace
 
-std::unique_ptr<PendingResponse> HttpClient::begin(const HttpRequest& request) {
+std::unique_ptr<PendingResponse> HttpClient::begin(const HttpRequest& request, AnswerWork) {
     return std::make_unique<DeferredResponse>(*this, request);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,10 @@ public:
     virtual std::unique_ptr<HttpResponse> take() = 0;
 };
 
+// Work on an answer that has fully arrived: a copy of its headers and
+// whole body, readable like any response (resending is not possible).
+using AnswerWork = std::function<void(HttpResponse& copy)>;
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -119,7 +124,10 @@ public:
 
     // Sends the request and returns at once. A client that cannot run
     // requests side by side sends it when its answer is taken.
-    virtual std::unique_ptr<PendingResponse> begin(const HttpRequest& request);
+    // `work`, when given, runs once on the client's own transfer thread as
+    // soon as the answer has arrived whole without an error, unless it was
+    // taken before; a client without such a thread never runs it.
+    virtual std::unique_ptr<PendingResponse> begin(const HttpRequest& request, AnswerWork work = {});
 
     // Null when the login failed.
     virtual std::unique_ptr<FtpSession> connectFtp(const std::string& host, int port = 21) = 0;

@@ -442,6 +442,82 @@ TEST_F(ProxyTest, CredentialsReachOnlyTheProxy) {
     }
 }
 
+TEST_F(HttpClientTest, WorkOnAnAnswerSentAheadSeesACopyOnlyWhenItArrivedBeforeItsTurn) {
+    std::atomic<bool> release{false};
+    origin_.server().Get("/from", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
+    origin_.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Mark", "m");
+        res.set_content(std::string(5000, 'p'), "text/html");
+    });
+    origin_.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/html", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset > 0) {
+                for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(10ms);
+                sink.done();
+                return true;
+            }
+            sink.write("head", 4);
+            return true;
+        });
+    });
+    origin_.start();
+    auto client = openCurlHttpClient(plainOptions());
+
+    struct Seen {
+        std::mutex m;
+        int runs = 0;
+        std::thread::id thread;
+        std::optional<std::string> code, mark, url;
+        std::string body;
+    };
+    const auto workInto = [](Seen& seen) {
+        return [&seen](HttpResponse& copy) {
+            std::lock_guard lock(seen.m);
+            ++seen.runs;
+            seen.thread = std::this_thread::get_id();
+            seen.code = copy.statusCode();
+            seen.mark = copy.header("x-mark");
+            seen.url = copy.finalUrl();
+            seen.body = readAll(copy);
+            EXPECT_FALSE(copy.resendWithBasicAuth("u", "p"));
+        };
+    };
+
+    // Arrived whole before it was taken: the work ran on the client's own
+    // thread with the final answer, and the answer itself is untouched.
+    Seen whole;
+    auto pending = client->begin({origin_.url("/from"), {}, std::nullopt}, workInto(whole));
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(whole.m);
+            if (whole.runs) break;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    auto answer = pending->take();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(readAll(*answer), std::string(5000, 'p'));
+    {
+        std::lock_guard lock(whole.m);
+        EXPECT_EQ(whole.runs, 1);
+        EXPECT_NE(whole.thread, std::this_thread::get_id());
+        EXPECT_EQ(whole.code, "200");
+        EXPECT_EQ(whole.mark, "m");
+        EXPECT_EQ(whole.url, origin_.url("/page"));
+        EXPECT_EQ(whole.body, std::string(5000, 'p'));
+    }
+
+    // Taken while its body was still coming: the caller has it, no copy.
+    Seen late;
+    auto slow = client->begin({origin_.url("/slow"), {}, std::nullopt}, workInto(late));
+    auto slowAnswer = slow->take();
+    ASSERT_TRUE(slowAnswer);
+    release = true;
+    EXPECT_EQ(readAll(*slowAnswer), "head");
+    std::lock_guard lock(late.m);
+    EXPECT_EQ(late.runs, 0);
+}
+
 TEST_F(HttpClientTest, DownloadLeavesAFileOnlyOnSuccess) {
     origin_.server().Get("/file.bin", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string("\0\1\2binary", 9), "application/octet-stream");
