@@ -1,6 +1,7 @@
 #include <unordered_set>
 
 #include "crawl/crawl_run.h"
+#include "crawl/http_fetch.h"
 #include "crawl/link_class.h"
 #include "crawl/site_scope.h"
 #include "crawl/url_filters.h"
@@ -52,9 +53,39 @@ void CrawlRun::fillWindow() {
     window_->keepOnly(kept);
     for (const std::string& address : wanted) {
         if (window_->holds(address)) continue;
-        if (const auto request = pageRequest(job_.fetch, address, referrerOf(address)))
-            window_->send(client(), *request);
+        if (const auto request = pageRequest(job_.fetch, address, referrerOf(address))) {
+            auto slot = std::make_shared<PageStudySlot>();
+            window_->send(client(), *request, studyWork(address, slot), slot);
+        }
     }
+}
+
+// Runs on the transfer thread with the answer as its turn will read it:
+// only what fetchWebPage would hand to analysePage is studied.
+AnswerWork CrawlRun::studyWork(const std::string& address, std::shared_ptr<PageStudySlot> slot) {
+    return [address, settings = linkSettings(), slot = std::move(slot)](HttpResponse& answer) {
+        const ResponseInfo info = readResponseInfo(answer, address);
+        if (info.finalAddress != address && info.finalAddress != address + "/") return;
+        std::string type = info.contentType;
+        if (!containsNoCase(type, "html") && type != "??") return;
+        std::string bytes;
+        readBody(answer, bytes, {}, nullptr);
+        if (type == "??" && containsNoCase(bytes, "<html")) type = "text/html";
+        if (!containsNoCase(type, "html")) return;
+        slot->put(studyPage({address, info.finalAddress, std::move(type), std::move(bytes), settings}));
+    };
+}
+
+const PageStudy* CrawlRun::readyStudy(const std::string& requested, const std::string& finalAddress,
+                                      const Body& body) {
+    if (!study_) return nullptr;
+    const PageStudy* study = study_->get();
+    if (!study) return nullptr;
+    const PageStudyInput& in = study->input;
+    if (in.requested != requested || in.finalAddress != finalAddress || in.type != body.type ||
+        in.bytes != body.bytes || in.settings != linkSettings())
+        return nullptr;
+    return study;
 }
 
 // The links are taken in order as takeLink will take them: a target counts

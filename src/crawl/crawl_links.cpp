@@ -10,57 +10,14 @@
 #include "sitedata/outer_record.h"
 
 namespace corvane {
-namespace {
 
-LinkKind kindOf(std::string_view value, std::string_view attribute) {
-    if (!value.empty() && value.front() == '#') return LinkKind::InPage;
-    if (attribute == "href" || attribute == "action") return LinkKind::Navigation;
-    if (attribute == "linksrc") {
-        const std::string ext = typeExtensionOfAddress(value);
-        return ext == ".css" || ext == ".ico" ? LinkKind::Embedded : LinkKind::Navigation;
-    }
-    return LinkKind::Embedded;
+std::optional<CandidateLink> CrawlRun::candidateLink(const PageContext& page, const LinkCandidate& candidate) {
+    return resolveCandidate(page.address, page.base, candidate, linkSettings());
 }
 
-void trimQuotes(std::string& v) {
-    if (!v.empty() && v.back() == '"') v.pop_back();
-    if (!v.empty() && v.back() == '\'') v.pop_back();
-    if (!v.empty() && v.front() == '\'') v.erase(0, 1);
-}
-
-}  // namespace
-
-std::optional<CrawlRun::CandidateLink> CrawlRun::candidateLink(const PageContext& page,
-                                                               const LinkCandidate& candidate) {
-    if (candidate.value.empty() || containsNoCase(candidate.value, "javascript:")) return std::nullopt;
-    std::string value = decodeNumericReferences(candidate.value);
-
-    if (value.size() >= 6 && equalsNoCase(std::string_view(value).substr(0, 6), "mailto")) {
-        CandidateLink mail;
-        mail.mail = true;
-        mail.link.address = std::move(value);
-        return mail;
-    }
+LinkSettings CrawlRun::linkSettings() {
     const CrawlSettings& s = settings();
-    if (!s.getQuery && value.find('?') != std::string::npos) return std::nullopt;
-    if (candidate.attribute == "content") {
-        const std::string lower = asciiLowerCopy(value);
-        const auto at = lower.find("url=");
-        if (at == std::string::npos) return std::nullopt;
-        value.erase(0, at + 4);
-    }
-    const LinkKind kind = kindOf(value, candidate.attribute);
-    trimQuotes(value);
-
-    const auto resolved = resolveAddress(page.base.empty() ? page.address : page.base, value);
-    if (!resolved) return std::nullopt;
-    const std::string cleaned = cleanUpAddress(*resolved, s.localIndex);
-    if (cleaned.empty()) return std::nullopt;
-    CandidateLink out;
-    out.kind = kind;
-    out.link = pageLinkForm(cleaned);
-    if (out.link.address.empty()) return std::nullopt;
-    return out;
+    return {s.getQuery, s.neglectOnEvents, s.localIndex};
 }
 
 void CrawlRun::processCandidate(const PageContext& page, const LinkCandidate& candidate) {

@@ -101,8 +101,11 @@ void CrawlRun::fetchWebPage(const std::string& address) {
 
     const std::string referrer = referrerOf(address);
     std::unique_ptr<PendingResponse> ahead;
+    study_.reset();
     if (window_) {
-        if (const auto request = pageRequest(job_.fetch, address, referrer)) ahead = window_->take(*request);
+        std::shared_ptr<void> note;
+        if (const auto request = pageRequest(job_.fetch, address, referrer)) ahead = window_->take(*request, &note);
+        study_ = std::static_pointer_cast<PageStudySlot>(note);
     }
     FetchResult result = requestPage(http, job_.fetch, address, referrer, std::move(ahead));
     if (job_.stopping()) {
@@ -237,7 +240,10 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     observer_.stateIcon(crawlicon::kAnalysing);
     observer_.subStatus(subpanel::kMessage, "");
 
-    PageAnalysis analysis = analyzePage(body.type, body.bytes);
+    // A page answered ahead of its turn may have been studied already, on
+    // the transfer thread, from this very body and these settings.
+    const PageStudy* study = readyStudy(requested, finalAddress, body);
+    PageAnalysis analysis = study ? study->analysis : analyzePage(body.type, body.bytes);
     body.bytes.clear();
     body.bytes.shrink_to_fit();
     const std::string type = body.type + "#%" + std::to_string(analysis.charsetCode);
@@ -270,8 +276,8 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
 
     if (takesLinks) {
         const bool neglect = settings().neglectOnEvents;
-        PageContext context{page, baseAddress(analysis.text, neglect)};
-        const std::string prepared = prepareText(analysis.text, neglect);
+        PageContext context{page, study ? study->base : baseAddress(analysis.text, neglect)};
+        const std::string prepared = study ? std::string() : prepareText(analysis.text, neglect);
         if (job_.stopping()) {
             observer_.statusText("停止");
             // The page goes back to unvisited, so a later run or link
@@ -288,22 +294,24 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
         }
         files_->addPage(record);
         analysis.text.clear();
-        const std::vector<LinkCandidate> candidates = linkCandidates(prepared, neglect);
+        const std::vector<LinkCandidate> found = study ? std::vector<LinkCandidate>() : linkCandidates(prepared, neglect);
+        const std::vector<LinkCandidate>& candidates = study ? study->candidates : found;
         const std::size_t n = candidates.size();
         // With requests sent ahead, the links are resolved first so that the
         // resources they will ask for are known before their turn.
-        std::vector<std::optional<CandidateLink>> resolved;
-        if (window_) {
-            resolved.reserve(n);
+        std::vector<std::optional<CandidateLink>> resolvedHere;
+        if (window_ && !study) {
+            resolvedHere.reserve(n);
             for (const LinkCandidate& candidate : candidates) {
                 try {
-                    resolved.push_back(candidateLink(context, candidate));
+                    resolvedHere.push_back(candidateLink(context, candidate));
                 } catch (const std::exception&) {
-                    resolved.emplace_back();
+                    resolvedHere.emplace_back();
                 }
             }
-            planResources(context, resolved);
         }
+        const std::vector<std::optional<CandidateLink>>& resolved = study ? study->links : resolvedHere;
+        if (window_) planResources(context, resolved);
         int shownShare = -1;
         struct LinkLinesHeld {
             SiteDataWriter& files;

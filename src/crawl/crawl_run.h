@@ -12,6 +12,7 @@
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
 #include "crawl/html_attribute_scan.h"
+#include "crawl/page_study.h"
 #include "crawl/url_resolve.h"
 #include "platform/http_client.h"
 #include "sitedata/link_lines.h"
@@ -36,12 +37,6 @@ private:
     struct PageContext {
         std::string address;  // as analysed
         std::string base;     // base element's address, maybe empty
-    };
-    // A link candidate resolved: a mail address, or a link's kind and target.
-    struct CandidateLink {
-        bool mail = false;  // link.address then holds the "mailto" value
-        LinkKind kind{};
-        PageLink link;
     };
 
     struct Body {
@@ -86,6 +81,12 @@ private:
     void processCandidate(const PageContext& page, const LinkCandidate& candidate);
     // Nothing is recorded or changed; absent for a candidate that is no link.
     std::optional<CandidateLink> candidateLink(const PageContext& page, const LinkCandidate& candidate);
+    LinkSettings linkSettings();  // the live ones
+    // The work that studies a page answered ahead of its turn into `slot`.
+    AnswerWork studyWork(const std::string& address, std::shared_ptr<PageStudySlot> slot);
+    // The study of the page being analysed, when it was made from exactly
+    // this body and the live settings.
+    const PageStudy* readyStudy(const std::string& requested, const std::string& finalAddress, const Body& body);
     void takeLink(const PageContext& page, const CandidateLink& link);
     // An in-site address, or one taken as a resource: queue, inspect or leave.
     void takeTarget(const std::string& address, bool inSite, const std::string& referrer);
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<HttpResponse> response_;  // the open request of the page being fetched
     std::unique_ptr<FetchWindow> window_;     // null when one address is asked at a time
     std::unique_ptr<FetchWindow> resourceWindow_;
+    std::shared_ptr<PageStudySlot> study_;  // of the page being fetched, when it was sent ahead
     std::deque<HttpRequest> plannedResources_;  // of the page being analysed, not sent yet
     std::filesystem::path scratch_;           // private folder for the work files
     std::unordered_set<std::string> redirectSourcesSeen_;

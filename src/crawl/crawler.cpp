@@ -199,6 +199,7 @@ void CrawlRun::mainLoop() {
             // One page's failure never ends the run.
         }
         response_.reset();
+        study_.reset();
         // A page that a stop cut short stays at the head of the queue (no
         // Dele line), so a resume fetches it again instead of losing it.
         if (interrupted_) break;

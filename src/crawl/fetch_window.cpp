@@ -4,17 +4,20 @@
 
 namespace corvane {
 
-void FetchWindow::send(HttpClient& client, const HttpRequest& request) {
+void FetchWindow::send(HttpClient& client, const HttpRequest& request, AnswerWork work, std::shared_ptr<void> note) {
     if (pending_.size() >= size_ || pending_.contains(request.url)) return;
-    auto response = client.begin(request);
-    pending_.emplace(request.url, Entry{request, std::move(response)});
+    auto response = client.begin(request, std::move(work));
+    pending_.emplace(request.url, Entry{request, std::move(response), std::move(note)});
 }
 
-std::unique_ptr<PendingResponse> FetchWindow::take(const HttpRequest& request) {
+std::unique_ptr<PendingResponse> FetchWindow::take(const HttpRequest& request, std::shared_ptr<void>* note) {
     const auto it = pending_.find(request.url);
     if (it == pending_.end()) return nullptr;
     std::unique_ptr<PendingResponse> response;
-    if (it->second.request == request) response = std::move(it->second.response);
+    if (it->second.request == request) {
+        response = std::move(it->second.response);
+        if (note) *note = std::move(it->second.note);
+    }
     pending_.erase(it);
     return response;
 }

@@ -23,11 +23,12 @@ public:
     std::size_t waiting() const { return pending_.size(); }
     bool holds(const std::string& url) const { return pending_.contains(url); }
 
-    // Sends the request unless one for its address is already waiting.
-    void send(HttpClient& client, const HttpRequest& request);
-    // The request sent ahead for this address when it is exactly this one;
-    // a different one is dropped. Null when none is waiting.
-    std::unique_ptr<PendingResponse> take(const HttpRequest& request);
+    // Sends the request unless one for its address is already waiting;
+    // `work` goes with it to the client, `note` stays with it here.
+    void send(HttpClient& client, const HttpRequest& request, AnswerWork work = {}, std::shared_ptr<void> note = {});
+    // The request sent ahead for this address when it is exactly this one,
+    // and its note; a different one is dropped. Null when none is waiting.
+    std::unique_ptr<PendingResponse> take(const HttpRequest& request, std::shared_ptr<void>* note = nullptr);
     // Drops every waiting request whose address is not listed.
     void keepOnly(const std::vector<std::string>& urls);
     void clear() { pending_.clear(); }
@@ -36,6 +37,7 @@ private:
     struct Entry {
         HttpRequest request;
         std::unique_ptr<PendingResponse> response;
+        std::shared_ptr<void> note;
     };
     std::size_t size_;
     std::unordered_map<std::string, Entry> pending_;
