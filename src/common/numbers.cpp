@@ -88,10 +88,15 @@ std::string shortestDecimal(double value, int maxSignificant) {
     if (!std::isfinite(value)) return fixedText(value);
     maxSignificant = std::clamp(maxSignificant, 1, 17);
 
-    // Scientific form with the fewest digits that reads back exactly.
+    // Scientific form with the fewest digits that reads back exactly. No
+    // form shorter than the library's shortest one reads back, so the
+    // search starts there.
     char sci[64];
-    std::to_chars_result r{};
-    for (int digits = 1; digits <= maxSignificant; ++digits) {
+    std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    int shortest = 0;
+    for (const char* p = sci; p != r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') ++shortest;
+    for (int digits = std::clamp(shortest, 1, maxSignificant); digits <= maxSignificant; ++digits) {
         r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1);
         if (parseDouble(std::string_view(sci, r.ptr - sci)) == value) break;
     }
