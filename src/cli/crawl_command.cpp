@@ -98,7 +98,8 @@ public:
             text.find("%完了)") != std::string::npos)
             return;
         lastLine_ = text;
-        err_ << text << "\n";
+        // One write a line: the stream may flush after every insertion.
+        err_ << text + '\n';
     }
     void subStatus(int panel, const std::string& text) override {
         if (panel >= 0 && panel < 5) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "common/numbers.h"
@@ -34,6 +35,11 @@ TimePoint fromLocalParts(std::tm parts) {
 }
 
 }  // namespace
+
+void pinLocalTimeZone() {
+    ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+}
 
 double toDayCount(TimePoint t) {
     const auto whole = floor<seconds>(t);

@@ -15,6 +15,11 @@ using TimePoint = std::chrono::system_clock::time_point;
 // 1899-12-29 06:00. fromDayCount keeps whole milliseconds and holds days
 // to 1678-01-01 .. 2262-01-01, inside the reach of a time point; NaN reads
 // as day 0.
+// Names the system's zone file in TZ when TZ is unset: the same zone, but
+// the C library then stops checking the file again at every conversion
+// (thousands a crawl). For program start, before any thread runs.
+void pinLocalTimeZone();
+
 double toDayCount(TimePoint t);
 TimePoint fromDayCount(double days);
 
