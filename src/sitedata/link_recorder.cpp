@@ -2,6 +2,8 @@
 
 namespace corvane {
 
+bool LinkRecorder::see(std::string_view address) { return seen_.emplace(address).second; }
+
 void LinkRecorder::beginPage(std::string_view pageAddress) {
     seen_.clear();
     seen_.emplace(pageAddress);
@@ -42,7 +44,7 @@ bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_
     const std::size_t source = sourceNumber(page);
     const std::size_t number = targetNumber(target, page);
     addPair({source, kind, number, std::string(fragment)});
-    if (!seen_.emplace(target).second) return false;
+    if (!see(target)) return false;
     addMap({number, source, false});
     return true;
 }
@@ -52,7 +54,7 @@ bool LinkRecorder::recordRedirect(std::string_view source, std::string_view targ
     const std::size_t from = sourceNumber(source);
     addPair({from, LinkKind::Navigation, to, {}});
     addMap({to, from, true});
-    return seen_.emplace(target).second;
+    return see(target);
 }
 
 void LinkRecorder::recordStyleReference(std::string_view sheet, std::string_view target,

@@ -18,7 +18,7 @@ public:
 
     // Starts the links of a page: only the page itself counts as seen.
     void beginPage(std::string_view pageAddress);
-    bool seenOnPage(std::string_view address) const { return seen_.find(std::string(address)) != seen_.end(); }
+    bool seenOnPage(std::string_view address) const { return seen_.contains(address); }
 
     // The numbers, appending the address to its list and file when new; a
     // new target records `referrer` as the page it was first found on.
@@ -44,7 +44,14 @@ private:
 
     SiteModel& model_;
     SiteDataWriter& files_;
-    std::unordered_set<std::string> seen_;  // PageLinksSeen
+    // Adds the address unless it is there; true when it was added.
+    bool see(std::string_view address);
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;  // PageLinksSeen
     std::size_t lastSource_ = static_cast<std::size_t>(-1);
 };
 

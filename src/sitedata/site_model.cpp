@@ -56,10 +56,14 @@ void SiteModel::addRedirect(TRedir redirect) {
 }
 
 std::size_t SiteModel::linkTargetNumber(std::string_view address, std::string_view referrer, bool* added) {
-    bool isNew = false;
-    const std::size_t n = linkTargets.findOrAppend(std::string(address), &isNew);
-    if (isNew) linkReferrers.emplace_back(referrer);
-    if (added) *added = isNew;
+    // Most targets were linked from an earlier page: look before copying.
+    if (const auto known = linkTargets.indexOf(address)) {
+        if (added) *added = false;
+        return *known;
+    }
+    const std::size_t n = linkTargets.append(std::string(address));
+    linkReferrers.emplace_back(referrer);
+    if (added) *added = true;
     return n;
 }
 
