@@ -163,7 +163,7 @@ class CurlHttpResponse;
 // Requests to one host reuse their connection through the shared multi
 // handle. Only the transfer thread touches the multi handle, and an easy
 // handle while it is attached; callers talk to it through commands and
-// wait on `changed` for what the transfers report.
+// wait on their response's condition for what its transfer reports.
 class TransferContext {
 public:
     TransferContext() {
@@ -186,7 +186,8 @@ public:
 
     // Guards every response's shared state.
     std::mutex mutex;
-    std::condition_variable changed;
+    // Told when detach commands have run.
+    std::condition_variable detached;
 
     // These return at once; commands run in the order given.
     void attach(CurlHttpResponse* owner, CURL* easy) { post({Op::Attach, owner, easy, nullptr}); }
@@ -198,7 +199,7 @@ public:
     void detach(CurlHttpResponse* owner, CURL* easy) {
         std::unique_lock lock(mutex);
         const std::uint64_t serial = postLocked({Op::Detach, owner, easy, nullptr});
-        changed.wait(lock, [&] { return executed_ >= serial; });
+        detached.wait(lock, [&] { return executed_ >= serial; });
     }
 
 private:
@@ -369,6 +370,7 @@ public:
         done_ = true;
         result_ = code;
         attached_ = false;
+        changed_.notify_all();
     }
     bool takePause() {
         const bool paused = paused_;
@@ -427,7 +429,7 @@ private:
         while (!ready() && !done_) {
             const auto deadline = lastActivity_ + options_.receiveTimeout;
             if (Clock::now() < deadline) {
-                context_->changed.wait_until(lock, deadline);
+                changed_.wait_until(lock, deadline);
                 continue;
             }
             lock.unlock();
@@ -453,7 +455,10 @@ private:
             lines.assign(1, std::string(line));
         } else if (line.empty()) {
             self->finalHeaders_ = self->head_.isFinal();
-            if (self->finalHeaders_) self->noteAddress();
+            if (self->finalHeaders_) {
+                self->noteAddress();
+                self->changed_.notify_all();
+            }
         } else if (!lines.empty()) {
             lines.emplace_back(line);
         }
@@ -483,6 +488,8 @@ private:
             self->paused_ = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        // A reader waits only for an empty buffer to fill.
+        if (self->incoming_.empty()) self->changed_.notify_all();
         self->incoming_.append(data, bytes);
         return bytes;
     }
@@ -508,6 +515,10 @@ private:
     bool paused_ = false;
     bool discard_ = false;
     Clock::time_point lastActivity_;
+    // Told, with the mutex held, when the headers are final, body bytes
+    // come into an empty buffer or the transfer ends: a waiting caller is
+    // woken for its own transfer only.
+    std::condition_variable changed_;
 
     // The caller's only.
     std::string body_;
@@ -541,6 +552,8 @@ void TransferContext::run() {
             remove(easy);
         }
         bool idle = false;
+        const bool detaching =
+            std::any_of(batch.begin(), batch.end(), [](const Command& c) { return c.op == Op::Detach; });
         {
             std::lock_guard lock(mutex);
             for (auto& [owner, code] : finished) {
@@ -555,9 +568,7 @@ void TransferContext::run() {
         }
         batch.clear();
         finished.clear();
-        // Every wait re-checks its own condition, so one broadcast a round
-        // serves them all.
-        changed.notify_all();
+        if (detaching) detached.notify_all();
         if (!works.empty()) {
             for (auto& [work, copy] : works) {
                 try {
