@@ -94,20 +94,23 @@ const PageStudy* CrawlRun::readyStudy(const std::string& requested, const std::s
 // ask for a planned resource first: that one takes the request if it was
 // sent already and is not sent again otherwise. A resource request the
 // analysis may not reach (a stop, a skip) is dropped unanswered.
-void CrawlRun::planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links) {
+void CrawlRun::planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links,
+                             const std::vector<bool>* resourceLike) {
     plannedResources_.clear();
     resourceWindow_->clear();
     const CrawlSettings& s = settings();
     if (!s.checkResources) return;
     const std::string& referrer = page.address.empty() ? job_.settings.startAddress : page.address;
     std::unordered_set<std::string_view> seen{page.address};
-    for (const auto& link : links) {
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const auto& link = links[i];
         if (!link || link->mail) continue;
         const std::string& address = link->link.address;
-        if (!seen.insert(address).second) continue;
         // Every test below only rules a request out, so the cheap ones go
-        // first: most links lead to pages.
-        if (address.rfind("http", 0) != 0 || classifyAddress(address) == LinkClass::Page) continue;
+        // first: most links lead to pages. The first two depend on the
+        // address alone, so they may come before the first-occurrence test.
+        if (resourceLike ? !(*resourceLike)[i] : !isResourceLike(address)) continue;
+        if (!seen.insert(address).second) continue;
         if (known(address) || model_.resourceUrls().contains(address) || resourcesTried_.contains(address)) continue;
         const bool inSite = isInsideSite(s, address);
         if (!inSite && !(s.includePageResources && link->kind == LinkKind::Embedded)) continue;

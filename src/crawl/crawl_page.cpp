@@ -311,7 +311,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             }
         }
         const std::vector<std::optional<CandidateLink>>& resolved = study ? study->links : resolvedHere;
-        if (window_) planResources(context, resolved);
+        if (window_) planResources(context, resolved, study ? &study->resourceLike : nullptr);
         int shownShare = -1;
         struct LinkLinesHeld {
             SiteDataWriter& files;

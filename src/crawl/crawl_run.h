@@ -53,7 +53,9 @@ private:
     // entries, and those of the resources that the links of a page are
     // sure to ask for, sent as room comes free.
     void fillWindow();
-    void planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links);
+    // `resourceLike`: isResourceLike of each link's address, when known.
+    void planResources(const PageContext& page, const std::vector<std::optional<CandidateLink>>& links,
+                       const std::vector<bool>* resourceLike = nullptr);
     void sendPlannedResources();
     // The address a queue entry is requested under.
     static std::string requestAddress(std::string entry);

@@ -61,6 +61,10 @@ std::optional<CandidateLink> resolveCandidate(const std::string& page, const std
     return out;
 }
 
+bool isResourceLike(std::string_view address) {
+    return address.rfind("http", 0) == 0 && classifyAddress(address) != LinkClass::Page;
+}
+
 std::string analysedPageAddress(const std::string& requested, const std::string& finalAddress,
                                 std::string_view localIndex) {
     const bool slashForm = finalAddress == requested + "/";
@@ -78,12 +82,15 @@ PageStudy studyPage(PageStudyInput input) {
     study.analysis.text.shrink_to_fit();
     study.candidates = linkCandidates(prepared, s.neglectOnEvents);
     study.links.reserve(study.candidates.size());
+    study.resourceLike.reserve(study.candidates.size());
     for (const LinkCandidate& candidate : study.candidates) {
         try {
             study.links.push_back(resolveCandidate(study.page, study.base, candidate, s));
         } catch (const std::exception&) {
             study.links.emplace_back();  // a bad link loses only itself
         }
+        const auto& link = study.links.back();
+        study.resourceLike.push_back(link && !link->mail && isResourceLike(link->link.address));
     }
     study.input = std::move(input);
     return study;

@@ -57,7 +57,12 @@ struct PageStudy {
     std::string base;
     std::vector<LinkCandidate> candidates;
     std::vector<std::optional<CandidateLink>> links;  // one per candidate
+    std::vector<bool> resourceLike;                    // isResourceLike of each link's target
 };
+
+// An http address that does not look like a page: a resource the crawl may
+// inspect. Absent links and mail addresses are not.
+bool isResourceLike(std::string_view address);
 
 PageStudy studyPage(PageStudyInput input);
 
