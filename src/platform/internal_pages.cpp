@@ -1,6 +1,7 @@
 #include "platform/internal_pages.h"
 
 #include "common/ascii.h"
+#include "common/percent_encoding.h"
 
 namespace corvane {
 namespace {
@@ -54,20 +55,6 @@ std::optional<std::string> internalMarker(std::string_view currentPage, std::str
     return marker;
 }
 
-std::string markerEscape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string markerEscape(std::string_view text) { return percentEncodeUnreserved(text); }
 
 }  // namespace corvane
