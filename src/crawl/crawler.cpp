@@ -17,6 +17,9 @@
 namespace corvane {
 namespace {
 
+// How long the data files collect records before they are written.
+constexpr std::chrono::milliseconds kRecordInterval{50};
+
 // The folder step reports through the run's observer.
 class FolderProgressToObserver : public FolderProgress {
 public:
@@ -128,6 +131,9 @@ void CrawlRun::openRun() {
     description_->writeStart(start);
 
     files_ = std::make_unique<SiteDataWriter>(folder, RunFiles{job_.resume, job_.recheck});
+    // A write a record and file cost a tenth of a fast crawl; the files
+    // take whole records at the end of an interval instead.
+    files_->collectRecords(kRecordInterval);
     links_ = std::make_unique<LinkRecorder>(model_, *files_);
 
     if (model_.iconNames.empty()) {
@@ -181,6 +187,11 @@ void CrawlRun::mainLoop() {
     std::size_t passes = 0;
     auto lastFinishedWrite = std::chrono::steady_clock::now();
     while (!model_.queue.empty() && !job_.stopping()) {
+        try {
+            files_->flushIfDue();
+        } catch (const std::exception&) {
+            // Reported by close(), which tries the write again.
+        }
         const std::string entry = model_.queue.front();
         ++passes;
         // An entry dealt with already (a resumed run's, or a page met first

@@ -47,7 +47,7 @@ void RecordWriter::commit() {
     if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
     // One conversion per record: ASCII records skip the converter entirely.
     const std::string bytes = utf8ToCp932(record_);
-    if (held_) {
+    if (holds_ > 0) {
         pending_ += bytes;
         return;
     }
@@ -55,10 +55,14 @@ void RecordWriter::commit() {
         throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
-void RecordWriter::hold() { held_ = true; }
+void RecordWriter::hold() { ++holds_; }
 
 void RecordWriter::release() {
-    held_ = false;
+    if (holds_ > 0 && --holds_ > 0) return;
+    writePending();
+}
+
+void RecordWriter::writePending() {
     if (pending_.empty()) return;
     if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
     std::string bytes;
@@ -76,7 +80,8 @@ void RecordWriter::close() {
         file_ = nullptr;
         throw Error(failure_);
     }
-    release();
+    holds_ = 0;
+    writePending();
     std::FILE* f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0)

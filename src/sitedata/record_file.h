@@ -28,6 +28,7 @@ public:
     void writeLine(std::string_view line) { write({line}); }
     // While held, whole records collect in memory and go to the system
     // together on release: a kill loses the held records, never part of one.
+    // Holds nest: the records go out when the last hold is released.
     void hold();
     void release();
     // Throws when the last data cannot be written; the destructor closes quietly.
@@ -38,11 +39,12 @@ public:
 private:
     void add(std::string_view line);
     void commit();
+    void writePending();
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::string record_;
-    bool held_ = false;
+    int holds_ = 0;
     std::string pending_;
     std::string failure_;  // a failed release, reported again by close()
 };

@@ -59,18 +59,42 @@ void SiteDataWriter::addFolderLog(std::size_t index, std::string_view entry) {
     folderLog_->writeLine(folderLogLine(index, entry));
 }
 
-void SiteDataWriter::close() {
+template <class Step>
+void SiteDataWriter::forEachFile(Step step) {
     std::string firstFailure;
     for (auto* w : {&links_, &links2_, &links3_, &links4_, &mail_, &list_, &binList_, &outerList_,
                     &redirect_, &errata_, &requests_, &dequeued_, &checked_, &icons_, &folderWork_,
                     &folderLog_}) {
         try {
-            if (*w) (*w)->close();
+            if (*w) step(**w);
         } catch (const Error& e) {
             if (firstFailure.empty()) firstFailure = e.what();
         }
     }
     if (!firstFailure.empty()) throw Error(firstFailure);
+}
+
+void SiteDataWriter::collectRecords(std::chrono::milliseconds interval) {
+    if (collecting_) return;
+    collecting_ = true;
+    interval_ = interval;
+    lastFlush_ = std::chrono::steady_clock::now();
+    forEachFile([](RecordWriter& w) { w.hold(); });
+}
+
+void SiteDataWriter::flushIfDue() {
+    if (!collecting_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ < interval_) return;
+    lastFlush_ = now;
+    forEachFile([](RecordWriter& w) {
+        w.release();
+        w.hold();
+    });
+}
+
+void SiteDataWriter::close() {
+    forEachFile([](RecordWriter& w) { w.close(); });
 }
 
 }  // namespace corvane

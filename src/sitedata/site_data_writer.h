@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -58,10 +59,26 @@ public:
         links4_->release();
     }
 
+    // From now on every file collects whole records in memory until
+    // flushIfDue finds `interval` over, or until close: one write per file
+    // and interval instead of one per record. A kill loses at most that
+    // interval's records, never part of one.
+    void collectRecords(std::chrono::milliseconds interval);
+    // Call where the files agree with each other (between queue entries).
+    // Throws the first failure after trying every file.
+    void flushIfDue();
+
     // Closes every file; throws the first failure after trying them all.
     void close();
 
 private:
+    // Applies `step` to every open file; throws the first failure after all.
+    template <class Step>
+    void forEachFile(Step step);
+
+    bool collecting_ = false;
+    std::chrono::milliseconds interval_{};
+    std::chrono::steady_clock::time_point lastFlush_{};
     std::unique_ptr<RecordWriter> links_, links2_, links3_, links4_, mail_, list_, binList_,
         outerList_, redirect_, errata_, requests_, dequeued_, checked_, icons_, folderWork_,
         folderLog_;
