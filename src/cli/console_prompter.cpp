@@ -32,6 +32,7 @@ PromptAnswer ConsolePrompter::answerFor(const PromptRequest& request, AnswerRule
 }
 
 void ConsolePrompter::print(const std::string& caption, const std::string& text) {
+    if (beforePrint_) beforePrint_();
     out_ << "[" << (caption.empty() ? "Corvane" : caption) << "] ";
     // Continuation lines are indented so one message stays one block.
     for (char c : text) {

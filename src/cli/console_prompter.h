@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 
 #include "common/prompter.h"
@@ -27,10 +28,15 @@ public:
     // The answer the rule gives for these buttons.
     static PromptAnswer answerFor(const PromptRequest& request, AnswerRule rule);
 
+    // Called before a question is printed: output held back for the same
+    // stream goes out first, so the order stays.
+    void setBeforePrint(std::function<void()> beforePrint) { beforePrint_ = std::move(beforePrint); }
+
 private:
     void print(const std::string& caption, const std::string& text);
     std::ostream& out_;
     AnswerRule rule_;
+    std::function<void()> beforePrint_;
 };
 
 // "はい", "いいえ", "OK", "キャンセル".

@@ -86,6 +86,9 @@ public:
     ConsoleProgress(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {
         counts_ = countTexts(ListCounts{});
     }
+    ~ConsoleProgress() override { flushLines(); }
+    ConsoleProgress(const ConsoleProgress&) = delete;
+    ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
     void statusText(const std::string& text) override {
         status_ = text;
@@ -98,8 +101,12 @@ public:
             text.find("%完了)") != std::string::npos)
             return;
         lastLine_ = text;
-        // One write a line: the stream may flush after every insertion.
-        err_ << text + '\n';
+        // Thousands of lines a second: they go out together a few times a
+        // second rather than one write each.
+        lines_ += text;
+        lines_ += '\n';
+        const auto now = std::chrono::steady_clock::now();
+        if (now - linesWritten_ >= kLineInterval) flushLines();
     }
     void subStatus(int panel, const std::string& text) override {
         if (panel >= 0 && panel < 5) {
@@ -114,8 +121,17 @@ public:
     void runFinished(const RunSummary&) override { clearLine(); }
 
     void clearLine() {
+        flushLines();
         if (terminal_ && drawn_) err_ << "\r\x1b[K" << std::flush;
         drawn_ = false;
+    }
+
+    // Writes the lines held back.
+    void flushLines() {
+        linesWritten_ = std::chrono::steady_clock::now();
+        if (lines_.empty()) return;
+        err_ << lines_ << std::flush;
+        lines_.clear();
     }
 
 private:
@@ -141,6 +157,9 @@ private:
     std::array<std::string, 5> counts_;
     std::string status_;
     std::string lastLine_;
+    static constexpr std::chrono::milliseconds kLineInterval{50};
+    std::string lines_;  // status lines not written yet
+    std::chrono::steady_clock::time_point linesWritten_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point last_{};
 };
 
@@ -289,6 +308,7 @@ int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ost
         migrateConfig(folder);
         ConsolePrompter prompter(err, rule);
         ConsoleProgress progress(err, stderrIsTerminal());
+        prompter.setBeforePrint([&progress] { progress.flushLines(); });
         SiteModel model;
         CrawlControl control(folder, model, prompter, progress);
         // A relative path of an existing file is made whole, as a file
@@ -340,6 +360,7 @@ int continueRun(bool recheck, std::vector<std::string> args, AnswerRule rule, st
         migrateConfig(folder);
         ConsolePrompter prompter(err, rule);
         ConsoleProgress progress(err, stderrIsTerminal());
+        prompter.setBeforePrint([&progress] { progress.flushLines(); });
         SiteModel model;
         CrawlControl control(folder, model, prompter, progress);
         // A process has no memory of unsaved changes: the data folder's
