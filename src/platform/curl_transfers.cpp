@@ -1,5 +1,6 @@
 #include "platform/curl_transfers.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <thread>
 #include <unordered_map>
@@ -212,13 +213,14 @@ public:
         {
             std::lock_guard lock(context_->mutex);
             head_.lines.clear();
+            arriving_.lines.clear();
             finalHeaders_ = false;
             done_ = false;
             result_ = CURLE_OK;
             incoming_.clear();
             paused_ = false;
             attached_ = true;
-            lastActivity_ = Clock::now();
+            touch();
         }
         body_.clear();
         bodyPos_ = 0;
@@ -360,9 +362,9 @@ private:
     template <class Ready>
     void wait(std::unique_lock<std::mutex>& lock, Ready ready) {
         // The caller may have been busy: silence counts from now.
-        lastActivity_ = Clock::now();
+        touch();
         while (!ready() && !done_) {
-            const auto deadline = lastActivity_ + options_.receiveTimeout;
+            const auto deadline = lastActivity() + options_.receiveTimeout;
             if (Clock::now() < deadline) {
                 changed_.wait_until(lock, deadline);
                 continue;
@@ -379,18 +381,22 @@ private:
         const std::size_t bytes = size * n;
         std::string_view line(data, bytes);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-        std::lock_guard lock(self->context_->mutex);
-        self->lastActivity_ = Clock::now();
-        // Trailers after the final headers are not kept: the caller reads
-        // the headers without the lock once they are final.
+        self->touch();
+        // Only this thread writes the flag while the transfer runs. Trailers
+        // after the final headers are not kept: the caller reads the headers
+        // without the lock once they are final.
         if (self->finalHeaders_) return bytes;
-        std::vector<std::string>& lines = self->head_.lines;
+        // The lines collect on this thread and are handed over whole.
+        std::vector<std::string>& lines = self->arriving_.lines;
         if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
             // A new response: redirects and interim answers are forgotten.
             lines.assign(1, std::string(line));
         } else if (line.empty()) {
-            self->finalHeaders_ = self->head_.isFinal();
-            if (self->finalHeaders_) {
+            if (self->arriving_.isFinal()) {
+                std::lock_guard lock(self->context_->mutex);
+                self->head_ = std::move(self->arriving_);
+                self->arriving_.lines.clear();
+                self->finalHeaders_ = true;
                 self->noteAddress();
                 self->changed_.notify_all();
             }
@@ -418,7 +424,7 @@ private:
         const std::size_t bytes = size * n;
         std::lock_guard lock(self->context_->mutex);
         if (self->discard_) return bytes;
-        self->lastActivity_ = Clock::now();
+        self->touch();
         if (self->incoming_.size() >= kPauseThreshold) {
             self->paused_ = true;
             return CURL_WRITEFUNC_PAUSE;
@@ -449,7 +455,13 @@ private:
     std::string incoming_;  // body bytes not yet handed to the caller
     bool paused_ = false;
     bool discard_ = false;
-    Clock::time_point lastActivity_;
+    // When the transfer last showed life; read by a waiting caller.
+    std::atomic<Clock::rep> lastActivity_{0};
+    void touch() { lastActivity_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+    Clock::time_point lastActivity() const {
+        return Clock::time_point(Clock::duration(lastActivity_.load(std::memory_order_relaxed)));
+    }
+    ResponseHead arriving_;  // lines of the response coming in: the transfer thread's
     // Told, with the mutex held, when the headers are final, body bytes
     // come into an empty buffer or the transfer ends: a waiting caller is
     // woken for its own transfer only.
