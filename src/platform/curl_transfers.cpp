@@ -348,6 +348,11 @@ private:
         if (headerList_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
     }
 
+    void touch() { lastActivity_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+    Clock::time_point lastActivity() const {
+        return Clock::time_point(Clock::duration(lastActivity_.load(std::memory_order_relaxed)));
+    }
+
     // Once this returns, the transfer thread leaves the handle alone.
     void detach() {
         {
@@ -441,8 +446,9 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
 
-    // Under the context's mutex while a transfer runs; the caller reads the
-    // header fields once finalHeaders_ is set, after which they stay.
+    // Under the context's mutex while a transfer runs, unless marked; the
+    // caller reads the header fields once finalHeaders_ is set, after which
+    // they stay.
     ResponseHead head_;  // of the current response
     bool finalHeaders_ = false;
     AnswerWork work_;
@@ -457,10 +463,6 @@ private:
     bool discard_ = false;
     // When the transfer last showed life; read by a waiting caller.
     std::atomic<Clock::rep> lastActivity_{0};
-    void touch() { lastActivity_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
-    Clock::time_point lastActivity() const {
-        return Clock::time_point(Clock::duration(lastActivity_.load(std::memory_order_relaxed)));
-    }
     ResponseHead arriving_;  // lines of the response coming in: the transfer thread's
     // Told, with the mutex held, when the headers are final, body bytes
     // come into an empty buffer or the transfer ends: a waiting caller is
