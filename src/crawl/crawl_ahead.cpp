@@ -66,11 +66,10 @@ AnswerWork CrawlRun::studyWork(const std::string& address, std::shared_ptr<PageS
     return [address, settings = linkSettings(), slot = std::move(slot)](HttpResponse& answer) {
         const ResponseInfo info = readResponseInfo(answer, address);
         if (info.finalAddress != address && info.finalAddress != address + "/") return;
-        std::string type = info.contentType;
-        if (!containsNoCase(type, "html") && type != "??") return;
+        if (!bodyMayBePage(info.contentType)) return;
         std::string bytes;
         readBody(answer, bytes, {}, nullptr);
-        if (type == "??" && containsNoCase(bytes, "<html")) type = "text/html";
+        std::string type = settledContentType(info.contentType, bytes);
         if (!containsNoCase(type, "html")) return;
         slot->put(studyPage({address, info.finalAddress, std::move(type), std::move(bytes), settings}));
     };

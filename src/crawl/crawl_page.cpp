@@ -145,7 +145,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
 
     // The body step.
     Body body{info.size, info.date, info.contentType, {}};
-    if (containsNoCase(body.type, "html") || body.type == "??") {
+    if (bodyMayBePage(body.type)) {
         const auto progress = [&](std::uint64_t bytes) {
             observer_.statusText(shown + " からデータを読み込んでいます ... (" + decimal(bytes) + "bytes)");
             observer_.stateIcon(crawlicon::kRunning);
@@ -155,7 +155,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
         if (body.date == "??" || body.date == "0") body.date = "$" + std::to_string(pageChecksum(body.bytes));
     }
     response_.reset();
-    if (body.type == "??" && containsNoCase(body.bytes, "<html")) body.type = "text/html";
+    body.type = settledContentType(std::move(body.type), body.bytes);
     if (!containsNoCase(body.type, "html")) {
         processResource(address, referrer);
         return;
@@ -231,7 +231,7 @@ int CrawlRun::pageIcon(const std::string& address, const std::string& type) {
 void CrawlRun::analysePage(const std::string& requested, const std::string& finalAddress, const std::string& referrer,
                            Body body) {
     const bool slashForm = finalAddress == requested + "/";
-    const std::string page = withDefaultDocument(slashForm ? finalAddress : requested, settings().localIndex);
+    const std::string page = analysedPageAddress(requested, finalAddress, settings().localIndex);
     links_->beginPage(page);
 
     const std::string shown = displayAddress(page);

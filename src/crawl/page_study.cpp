@@ -61,6 +61,15 @@ std::optional<CandidateLink> resolveCandidate(const std::string& page, const std
     return out;
 }
 
+bool bodyMayBePage(std::string_view contentType) {
+    return containsNoCase(contentType, "html") || contentType == "??";
+}
+
+std::string settledContentType(std::string contentType, std::string_view body) {
+    if (contentType == "??" && containsNoCase(body, "<html")) return "text/html";
+    return contentType;
+}
+
 bool isResourceLike(std::string_view address) {
     return address.rfind("http", 0) == 0 && classifyAddress(address) != LinkClass::Page;
 }

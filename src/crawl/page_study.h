@@ -35,6 +35,12 @@ struct LinkSettings {
 std::optional<CandidateLink> resolveCandidate(const std::string& page, const std::string& base,
                                               const LinkCandidate& candidate, const LinkSettings& settings);
 
+// Whether a body of this content type is read: an html type, or none ("??").
+bool bodyMayBePage(std::string_view contentType);
+// The content type a read body is taken as: "??" with "<html" in the body
+// is "text/html"; a page is analysed only when the result names html.
+std::string settledContentType(std::string contentType, std::string_view body);
+
 // The address a page is analysed under: the final address when it is the
 // requested one with "/" added, else the requested one; with the local
 // default document applied.
