@@ -40,6 +40,25 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
     return 0;
 }
 
+// Length of the longest well-formed start of `s`. Pages are mostly ASCII,
+// so runs of it are passed over eight bytes at a time.
+size_t validUtf8Prefix(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= s.size()) break;
+        size_t len = utf8SequenceLength(s, i);
+        if (len == 0) return i;
+        i += len;
+    }
+    return i;
+}
+
 char32_t decodeUtf8At(std::string_view s, size_t i, size_t len) {
     auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
     switch (len) {
@@ -174,30 +193,20 @@ std::optional<std::string> decode(std::string_view bytes, const char* from, bool
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t len = utf8SequenceLength(bytes, i);
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
-}
+bool isValidUtf8(std::string_view bytes) { return validUtf8Prefix(bytes) == bytes.size(); }
 
 std::string sanitizeUtf8(std::string_view bytes) {
+    size_t valid = validUtf8Prefix(bytes);
+    if (valid == bytes.size()) return std::string(bytes);
     std::string out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t len = utf8SequenceLength(bytes, i);
-        if (len == 0) {
-            out += kReplacement;
-            ++i;
-        } else {
-            out.append(bytes.data() + i, len);
-            i += len;
-        }
+    out.reserve(bytes.size() + 16);
+    while (valid < bytes.size()) {
+        out.append(bytes.data(), valid);
+        out += kReplacement;
+        bytes.remove_prefix(valid + 1);
+        valid = validUtf8Prefix(bytes);
     }
+    out.append(bytes.data(), valid);
     return out;
 }
 

@@ -193,5 +193,20 @@ TEST(IsValidUtf8, AcceptsOnlyWellFormedSequences) {
     }
 }
 
+// ASCII is passed over a word at a time: a fault or a character just before,
+// on or after a word's edge must still be found and kept.
+TEST(SanitizeUtf8, FindsFaultsAtEveryPlaceInARunOfAscii) {
+    for (std::size_t lead = 0; lead <= 17; ++lead) {
+        const std::string ascii(lead, 'a');
+        SCOPED_TRACE(lead);
+        EXPECT_EQ(sanitizeUtf8(ascii + "\x80" + "xyz"), ascii + kFffd + "xyz");
+        EXPECT_EQ(sanitizeUtf8(ascii + "日" + ascii), ascii + "日" + ascii);
+        EXPECT_EQ(sanitizeUtf8(ascii + "\xE6\x97"), ascii + kFffd + kFffd);
+        EXPECT_EQ(sanitizeUtf8(ascii + "\xFF" + ascii + "\xFE"), ascii + kFffd + ascii + kFffd);
+        EXPECT_FALSE(isValidUtf8(ascii + "\xC0\x80" + ascii));
+        EXPECT_TRUE(isValidUtf8(ascii + "😀"));
+    }
+}
+
 }  // namespace
 }  // namespace corvane
