@@ -27,15 +27,13 @@ public:
         return std::binary_search(v.begin(), v.end(), text, std::less<>{});
     }
     const std::vector<std::string>& sorted() const {
-        if (dirty_) {
-            std::sort(items_.begin(), items_.end());
-            items_.erase(std::unique(items_.begin(), items_.end()), items_.end());
-            dirty_ = false;
-        }
+        if (dirty_) sortItems();
         return items_;
     }
 
 private:
+    void sortItems() const;
+
     mutable std::vector<std::string> items_;
     mutable bool dirty_ = false;
 };

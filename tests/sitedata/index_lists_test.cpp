@@ -140,6 +140,28 @@ TEST(SortedUniqueList, ReadsSortedWithoutDuplicatesWhateverTheOrderOfArrival) {
     EXPECT_EQ(list.size(), 4u);
 }
 
+// The list sorts on the first sixteen bytes first: texts that agree there,
+// are longer, carry zero or high bytes must still come out in byte order.
+TEST(SortedUniqueList, OrdersLikeTheTextsWhereTheFirstBytesAgree) {
+    const std::vector<std::string> texts = {
+        "000001^000002~!", "000001^000002", "0000000000000000b", "0000000000000000a", "0000000000000000",
+        std::string("ab\0", 3), "ab", "ab\x80", "ab\x7F", "", "\xFF", "000001^000002~!"};
+    SortedUniqueList list;
+    for (const auto& t : texts) list.insert(t);
+    const Lines expected = {"",
+                            "0000000000000000",
+                            "0000000000000000a",
+                            "0000000000000000b",
+                            "000001^000002",
+                            "000001^000002~!",
+                            "ab",
+                            std::string("ab\0", 3),
+                            "ab\x7F",
+                            "ab\x80",
+                            "\xFF"};
+    EXPECT_EQ(list.sorted(), expected);
+}
+
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
     SortedStringSet set;
     EXPECT_TRUE(set.insert("b"));
