@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "common/ascii.h"
+#include "common/char_set.h"
 #include "crawl/html_text_index.h"
 
 namespace corvane {
 namespace {
+
+constexpr CharSet kTagMarks("<>");
 
 std::string withoutLineBreaksAndTabs(std::string_view s) {
     std::string out;
@@ -84,7 +87,7 @@ std::string h1Text(std::string_view body) {
         // Openings that fail the test share one closing tag: find it once.
         if (close < p + 3) close = findNoCase(hay, "</h1>", p + 3);
         if (close == kNoPos) break;
-        size_t mark = hay.find_first_of("<>", p + 3);
+        size_t mark = kTagMarks.findIn(hay, p + 3);
         if (mark >= close || hay[mark] != '>') {
             p = findNoCase(hay, "<h1", p + 3);
             continue;

@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "common/char_set.h"
 #include "crawl/url_filters.h"
 #include "crawl/url_parts.h"
 
 namespace corvane {
 namespace {
+
+constexpr CharSet kHostEnd("/\\?#");
 
 // An address prefix as up to three pieces, so that no test allocates.
 struct Pieces {
@@ -44,7 +47,7 @@ Host firstLabel(const Pieces& p) {
     size_t scheme = s.find("://");
     if (scheme == std::string_view::npos) return {};
     size_t begin = scheme + 3;
-    size_t end = s.find_first_of("/\\?#", begin);
+    size_t end = kHostEnd.findIn(s, begin);
     if (end == std::string_view::npos) end = s.size();
     std::string_view host = s.substr(begin, end - begin);
     size_t at = host.rfind('@');

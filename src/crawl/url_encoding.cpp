@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/char_set.h"
 #include "common/charset.h"
 #include "common/encoding.h"
 #include "crawl/punycode.h"
@@ -13,6 +14,7 @@ namespace corvane {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
+constexpr CharSet kHostEnd("/\\?#");
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -32,7 +34,7 @@ struct Range {
 Range hostRange(std::string_view a) {
     if (!isWebAddress(a)) return {};
     size_t begin = a.find("://") + 3;
-    size_t end = a.find_first_of("/\\?#", begin);
+    size_t end = kHostEnd.findIn(a, begin);
     if (end == std::string_view::npos) end = a.size();
     size_t at = a.substr(begin, end - begin).rfind('@');
     if (at != std::string_view::npos) begin += at + 1;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "common/char_set.h"
+
 namespace corvane {
 namespace {
 
-constexpr std::string_view kSeparators = "/\\";
+constexpr CharSet kSeparators("/\\");
+constexpr CharSet kHostEnd("/\\?#");
 
 size_t schemeLength(std::string_view a) {
     if (a.starts_with("https://")) return 8;
@@ -21,9 +24,13 @@ std::string_view withoutFragment(std::string_view a) { return a.substr(0, a.find
 size_t queryStart(std::string_view t, size_t scheme) {
     size_t q = t.find('?', scheme);
     if (q != std::string_view::npos) return q;
-    size_t path = scheme == 0 ? 0 : t.find_first_of(kSeparators, scheme);
+    size_t path = scheme == 0 ? 0 : kSeparators.findIn(t, scheme);
     if (path == std::string_view::npos) return path;
-    return std::min(t.find("http://", path), t.find("https://", path));
+    for (size_t p = t.find("http", path); p != std::string_view::npos; p = t.find("http", p + 1)) {
+        std::string_view rest = t.substr(p + 4);
+        if (rest.starts_with("://") || rest.starts_with("s://")) return p;
+    }
+    return std::string_view::npos;
 }
 
 struct Cut {
@@ -38,7 +45,7 @@ Cut cutAddress(std::string_view address) {
     c.text = withoutFragment(address);
     c.scheme = schemeLength(c.text);
     c.query = std::min(queryStart(c.text, c.scheme), c.text.size());
-    size_t sep = c.text.substr(0, c.query).find_last_of(kSeparators);
+    size_t sep = kSeparators.findLastIn(c.text.substr(0, c.query));
     c.name = sep == std::string_view::npos ? 0 : sep + 1;
     return c;
 }
@@ -68,7 +75,7 @@ std::string folderOf(std::string_view address) {
     if (isBareHost(c)) return std::string(c.text.substr(0, c.query));
     std::string_view head = c.text.substr(0, c.name);
     if (head == "/") return "/";
-    if (!head.empty() && kSeparators.find(head.back()) != std::string_view::npos) head.remove_suffix(1);
+    if (!head.empty() && kSeparators.contains(head.back())) head.remove_suffix(1);
     return std::string(head);
 }
 
@@ -78,12 +85,12 @@ std::string folderPath(std::string_view address) {
     std::string_view head = c.text.substr(0, c.name);
     // The host, or for a local path its first folder, comes off first.
     head.remove_prefix(c.scheme);
-    while (!head.empty() && kSeparators.find(head.front()) != std::string_view::npos && c.scheme == 0)
+    while (!head.empty() && kSeparators.contains(head.front()) && c.scheme == 0)
         head.remove_prefix(1);
-    size_t sep = head.find_first_of(kSeparators);
+    size_t sep = kSeparators.findIn(head);
     head = sep == std::string_view::npos ? std::string_view{} : head.substr(sep);
-    while (!head.empty() && kSeparators.find(head.front()) != std::string_view::npos) head.remove_prefix(1);
-    while (!head.empty() && kSeparators.find(head.back()) != std::string_view::npos) head.remove_suffix(1);
+    while (!head.empty() && kSeparators.contains(head.front())) head.remove_prefix(1);
+    while (!head.empty() && kSeparators.contains(head.back())) head.remove_suffix(1);
     return std::string(head);
 }
 
@@ -109,7 +116,7 @@ std::string hostOf(std::string_view address) {
     size_t s = schemeLength(address);
     if (s == 0) return {};
     std::string_view auth = address.substr(s);
-    auth = auth.substr(0, auth.find_first_of("/\\?#"));
+    auth = auth.substr(0, kHostEnd.findIn(auth));
     size_t at = auth.rfind('@');
     if (at != std::string_view::npos) auth.remove_prefix(at + 1);
     if (auth.starts_with('[')) {
@@ -122,7 +129,7 @@ std::string hostOf(std::string_view address) {
 std::string siteRootOf(std::string_view address) {
     size_t s = schemeLength(address);
     if (s == 0) return {};
-    size_t end = address.find_first_of("/\\?#", s);
+    size_t end = kHostEnd.findIn(address, s);
     if (end == std::string_view::npos || address[end] != '/') return {};
     return std::string(address.substr(0, end + 1));
 }

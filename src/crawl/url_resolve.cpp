@@ -1,5 +1,7 @@
 #include "crawl/url_resolve.h"
 
+#include "common/ascii.h"
+#include "common/char_set.h"
 #include "crawl/url_encoding.h"
 #include "crawl/url_parts.h"
 
@@ -7,20 +9,15 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kSlash = "/";
+constexpr CharSet kAuthorityEnd("/?#");
+constexpr CharSet kPathEnd("?#");
+constexpr CharSet kQueryEnd("#");
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-size_t findOr(std::string_view s, std::string_view chars, size_t from) {
-    size_t p = s.find_first_of(chars, from);
+size_t findOr(std::string_view s, const CharSet& chars, size_t from) {
+    size_t p = chars.findIn(s, from);
     return p == std::string_view::npos ? s.size() : p;
 }
 
@@ -43,16 +40,16 @@ Reference parse(std::string_view s) {
         }
     }
     if (s.substr(i).starts_with("//")) {
-        size_t end = findOr(s, "/?#", i + 2);
+        size_t end = findOr(s, kAuthorityEnd, i + 2);
         r.authority = s.substr(i + 2, end - i - 2);
         r.hasAuthority = true;
         i = end;
     }
-    size_t end = findOr(s, "?#", i);
+    size_t end = findOr(s, kPathEnd, i);
     r.path = s.substr(i, end - i);
     i = end;
     if (i < s.size() && s[i] == '?') {
-        end = findOr(s, "#", i);
+        end = findOr(s, kQueryEnd, i);
         r.query = s.substr(i + 1, end - i - 1);
         r.hasQuery = true;
         i = end;
@@ -180,7 +177,7 @@ std::optional<std::string> resolveAddress(std::string_view base, std::string_vie
     std::string out;
     out.reserve(base.size() + link.size() + 8);
     const Reference& s = r.hasScheme ? r : b;
-    for (char c : s.scheme) out += lower(c);
+    for (char c : s.scheme) out += asciiLower(c);
     out += ':';
 
     if (r.hasScheme || r.hasAuthority) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/char_set.h"
+
 namespace corvane {
 
 namespace {
@@ -96,7 +98,8 @@ SystemProxy systemProxy() {
 }
 
 bool isSafeHeaderText(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+    static constexpr CharSet kLineBreaks(std::string_view("\r\n\0", 3));
+    return kLineBreaks.findIn(text) == std::string_view::npos;
 }
 
 }  // namespace corvane
