@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,6 +159,24 @@ TEST(SortedUniqueList, OrdersLikeTheTextsWhereTheFirstBytesAgree) {
                             "ab\x80",
                             "\xFF"};
     EXPECT_EQ(list.sorted(), expected);
+}
+
+// Many texts over a small alphabet: long runs of equal first bytes, texts
+// either side of sixteen bytes, zero and high bytes, duplicates.
+TEST(SortedUniqueList, SortsLikeTheStandardSortOnManyTexts) {
+    const char alphabet[] = {'0', '1', '^', '~', '\0', '\xFF'};
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5000; ++i) {
+        std::string t(random() % 21, '0');
+        for (char& c : t) c = alphabet[random() % (i % 3 == 0 ? 6 : 2)];
+        texts.push_back(t);
+    }
+    SortedUniqueList list;
+    for (const auto& t : texts) list.insert(t);
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    EXPECT_EQ(list.sorted(), texts);
 }
 
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
