@@ -81,12 +81,22 @@ bool isWide(const char* name) {
 // ASCII text (without the escape byte that ISO-2022 needs) is the same in
 // every byte-oriented encoding here, so most markup skips iconv altogether.
 bool passesUnchanged(std::string_view s, const char* encoding) {
-    if (isWide(encoding)) return false;
-    for (char c : s) {
-        unsigned char b = static_cast<unsigned char>(c);
+    // Eight bytes at a time: a high bit, or a zero byte once the escape is
+    // taken away from each byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    constexpr std::uint64_t kEscapes = 0x1B * kOnes;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        const std::uint64_t escapes = word ^ kEscapes;
+        if ((word & kHighs) || ((escapes - kOnes) & ~escapes & kHighs)) return false;
+    }
+    for (; i < s.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
         if (b >= 0x80 || b == 0x1B) return false;
     }
-    return true;
+    return !isWide(encoding);
 }
 
 // Opening a converter costs far more than converting one page, so each

@@ -26,8 +26,9 @@ namespace corvane {
 bool containsNoCase(std::string_view text, std::string_view word) {
     if (word.empty()) return true;
     if (text.size() < word.size()) return false;
+    const char first = asciiLower(word.front());
     for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-        if (equalsNoCase(text.substr(i, word.size()), word)) return true;
+        if (asciiLower(text[i]) == first && equalsNoCase(text.substr(i, word.size()), word)) return true;
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "crawl/site_scope.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/char_set.h"
 #include "crawl/url_filters.h"
@@ -72,17 +74,41 @@ Pieces withoutFirstLabel(const Pieces& p, const Host& h) {
 }
 
 bool beginsWith(const Pieces& text, const Pieces& prefix) {
-    size_t n = prefix.size();
-    if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (text.at(i) != prefix.at(i)) return false;
+    if (text.size() < prefix.size()) return false;
+    size_t piece = 0, offset = 0;  // where the text is read
+    for (std::string_view p : prefix.part) {
+        while (!p.empty()) {
+            while (offset == text.part[piece].size()) {
+                ++piece;
+                offset = 0;
+            }
+            const size_t n = std::min(p.size(), text.part[piece].size() - offset);
+            if (text.part[piece].substr(offset, n) != p.substr(0, n)) return false;
+            p.remove_prefix(n);
+            offset += n;
+        }
+    }
     return true;
+}
+
+// A crawl asks about one folder for every link: its head is kept, on a copy
+// of the folder that its pieces point into.
+const Pieces& folderHead(std::string_view folder) {
+    thread_local std::string kept;
+    thread_local Pieces head;
+    thread_local bool filled = false;
+    if (!filled || kept != folder) {
+        kept = folder;
+        head = headOf(kept);
+        filled = true;
+    }
+    return head;
 }
 
 }  // namespace
 
 bool isInSite(std::string_view folder, std::string_view address, bool includeHostname) {
-    Pieces f = headOf(folder);
+    Pieces f = folderHead(folder);
     Pieces a = headOf(address);
     if (includeHostname) {
         Host hf = firstLabel(f);

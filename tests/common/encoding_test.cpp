@@ -193,6 +193,18 @@ TEST(IsValidUtf8, AcceptsOnlyWellFormedSequences) {
     }
 }
 
+// ASCII passes through unconverted unless it holds the escape byte of
+// ISO-2022-JP, wherever in a word of eight bytes that byte stands.
+TEST(ToUtf8, FindsTheEscapeByteAnywhereInAsciiText) {
+    const std::string jis = fromUtf8("日", "ISO-2022-JP");
+    ASSERT_EQ(jis.front(), '\x1B');
+    for (std::size_t lead = 0; lead <= 17; ++lead) {
+        const std::string ascii(lead, 'a');
+        SCOPED_TRACE(lead);
+        EXPECT_EQ(toUtf8(ascii + jis + ascii, "ISO-2022-JP"), ascii + "日" + ascii);
+    }
+}
+
 // ASCII is passed over a word at a time: a fault or a character just before,
 // on or after a word's edge must still be found and kept.
 TEST(SanitizeUtf8, FindsFaultsAtEveryPlaceInARunOfAscii) {
