@@ -40,17 +40,24 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
     return 0;
 }
 
-// Length of the longest well-formed start of `s`. Pages are mostly ASCII,
-// so runs of it are passed over eight bytes at a time.
+// Length of the run of ASCII at the start of `s`, passed over eight bytes
+// at a time: pages and records are mostly ASCII.
+size_t asciiPrefixLength(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+// Length of the longest well-formed start of `s`.
 size_t validUtf8Prefix(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
-        while (i + 8 <= s.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            if (word & 0x8080808080808080ull) break;
-            i += 8;
-        }
+        i += asciiPrefixLength(s.substr(i));
         if (i >= s.size()) break;
         size_t len = utf8SequenceLength(s, i);
         if (len == 0) return i;
@@ -268,6 +275,11 @@ std::string fromUtf8(std::string_view utf8, const char* toEncoding, Unmappable m
 
 std::string utf8ToCp932(std::string_view utf8, Unmappable mode) {
     return fromUtf8(utf8, "CP932", mode);
+}
+
+void appendCp932(std::string& out, std::string_view utf8, Unmappable mode) {
+    if (asciiPrefixLength(utf8) == utf8.size()) out.append(utf8);
+    else out += utf8ToCp932(utf8, mode);
 }
 
 std::string cp932ToUtf8(std::string_view cp932) {

@@ -14,6 +14,8 @@ enum class Unmappable {
 };
 
 std::string utf8ToCp932(std::string_view utf8, Unmappable mode = Unmappable::Question);
+// Appends the text in code page 932 to `out`; ASCII goes as it stands.
+void appendCp932(std::string& out, std::string_view utf8, Unmappable mode = Unmappable::Question);
 std::string cp932ToUtf8(std::string_view cp932);
 
 // Any iconv encoding name ("CP932", "EUC-JP", "ISO-2022-JP", "UTF-16LE",

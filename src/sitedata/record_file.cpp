@@ -46,11 +46,11 @@ void RecordWriter::write(const std::vector<std::string>& lines) {
 void RecordWriter::commit() {
     if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
     // One conversion per record: ASCII records skip the converter entirely.
-    const std::string bytes = utf8ToCp932(record_);
     if (holds_ > 0) {
-        pending_ += bytes;
+        appendCp932(pending_, record_);
         return;
     }
+    const std::string bytes = utf8ToCp932(record_);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
         throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }

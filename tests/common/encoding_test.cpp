@@ -37,6 +37,9 @@ TEST(Cp932, ConvertsBothWays) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(utf8ToCp932(c.utf8), c.cp932);
         EXPECT_EQ(cp932ToUtf8(c.cp932), c.utf8);
+        std::string appended = "x\x82\xA0";
+        appendCp932(appended, c.utf8);
+        EXPECT_EQ(appended, "x\x82\xA0" + c.cp932);
     }
 }
 
