@@ -38,6 +38,17 @@ TEST(AddressParts, FileNameFolderFolderPathDepth) {
         {"/site/x.html", "x.html", "/site", "", 0},
         {"/x.html", "x.html", "/", "", 0},
         {"/site/a/b/", "", "/site/a/b", "a/b", 2},
+        // A query ends the path before an embedded address can; a fragment
+        // ends the address before a query can.
+        {"http://host/go/http://o/x?y", "x?y", "http://host/go", "go/http://o", 4},
+        {"https://host/a#b?c", "a", "https://host", "", 0},
+        {"http://host/a?b#c/d", "a?b", "http://host", "", 0},
+        {"http://host/a/https://o", "https://o", "http://host/a", "a", 3},
+        {"http://host/ahttp/b/c", "c", "http://host/ahttp/b", "ahttp/b", 2},
+        {"http://host\\d\\a.html", "a.html", "http://host\\d", "d", 1},
+        {"http://host?x=/a", "host?x=/a", "http://host", "", 0},
+        {"https://h", "h", "https://h", "", 0},
+        {"a/b?c#d", "b?c", "a", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileName(c.address), c.fileName) << c.address;
@@ -48,10 +59,24 @@ TEST(AddressParts, FileNameFolderFolderPathDepth) {
 }
 
 TEST(AddressParts, SplitKeepsEveryByteInOrder) {
-    AddressSplit s = splitAddress("http://host/a/b.php?x=/y#f");
-    EXPECT_EQ(s.head, "http://host/a/");
-    EXPECT_EQ(s.name, "b.php");
-    EXPECT_EQ(s.query, "?x=/y");
+    struct Case {
+        std::string address, head, name, query;
+    };
+    const Case cases[] = {
+        {"http://host/a/b.php?x=/y#f", "http://host/a/", "b.php", "?x=/y"},
+        {"http://host/go/http://o/x?y", "http://host/go/http://o/", "x", "?y"},
+        {"http://host/a/https://o", "http://host/a/", "", "https://o"},
+        {"http://host?x=/a", "http://", "host", "?x=/a"},
+        {"https://h", "https://", "h", ""},
+        {"a/b?c#d", "a/", "b", "?c"},
+        {"b", "", "b", ""},
+    };
+    for (const auto& c : cases) {
+        AddressSplit s = splitAddress(c.address);
+        EXPECT_EQ(s.head, c.head) << c.address;
+        EXPECT_EQ(s.name, c.name) << c.address;
+        EXPECT_EQ(s.query, c.query) << c.address;
+    }
 }
 
 TEST(StartFolder, PrefixThatDefinesTheSite) {
