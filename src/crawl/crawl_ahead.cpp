@@ -1,5 +1,6 @@
 #include <unordered_set>
 
+#include "common/text_hash.h"
 #include "crawl/crawl_run.h"
 #include "crawl/http_fetch.h"
 #include "crawl/link_class.h"
@@ -30,7 +31,7 @@ void CrawlRun::fillWindow() {
     const CrawlSettings& s = settings();
     std::vector<std::string> wanted;
     std::vector<std::string> kept;  // wanted, and the head entry about to be taken
-    std::unordered_set<std::string> markable;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> markable;
     const auto addForms = [&](const std::string& form) {
         markable.insert(form);
         markable.insert(form + "/");
@@ -100,7 +101,7 @@ void CrawlRun::planResources(const PageContext& page, const std::vector<std::opt
     const CrawlSettings& s = settings();
     if (!s.checkResources) return;
     const std::string& referrer = page.address.empty() ? job_.settings.startAddress : page.address;
-    std::unordered_set<std::string_view> seen{page.address};
+    std::unordered_set<std::string_view, TextHash> seen{page.address};
     for (std::size_t i = 0; i < links.size(); ++i) {
         const auto& link = links[i];
         if (!link || link->mail) continue;

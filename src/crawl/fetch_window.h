@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text_hash.h"
 #include "platform/http_client.h"
 
 // Requests sent ahead of the crawl's turn. The crawl still analyses and
@@ -40,7 +41,7 @@ private:
         std::shared_ptr<void> note;
     };
     std::size_t size_;
-    std::unordered_map<std::string, Entry> pending_;
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> pending_;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text_hash.h"
 #include "crawl/folder_tree.h"
 #include "sitedata/folder_lines.h"
 #include "sitedata/site_records.h"
@@ -117,10 +118,6 @@ public:
     void storeIn(SiteModel& model) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
 
     void reindex();
     void addFileItem(std::size_t index, FolderFileEntry file);
@@ -128,7 +125,7 @@ private:
     void refreshSubFolderItem(std::size_t index);
 
     std::vector<std::string> folders_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
     std::vector<std::string> lines_;
     std::vector<FolderNode> nodes_;
     std::vector<std::optional<FolderInfo>> infos_;

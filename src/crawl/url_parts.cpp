@@ -16,9 +16,18 @@ size_t schemeLength(std::string_view a) {
     return 0;
 }
 
-// The first "http://" or "https://" at or after `from`.
-size_t embeddedAddress(std::string_view t, size_t from) {
-    for (size_t p = t.find("http", from); p != std::string_view::npos; p = t.find("http", p + 1)) {
+std::string_view withoutFragment(std::string_view a) { return a.substr(0, a.find('#')); }
+
+// Where the query of an address without fragment begins: its first "?", or
+// without one an address embedded in the path. Only the path can embed one:
+// in "http://ahttp://b/" the host is "ahttp".
+size_t queryStart(std::string_view t, size_t scheme) {
+    size_t q = t.find('?', scheme);
+    if (q != std::string_view::npos) return q;
+    size_t path = scheme == 0 ? 0 : kSeparators.findIn(t, scheme);
+    // Most paths hold no colon, so no embedded address either.
+    if (path == std::string_view::npos || t.find(':', path) == std::string_view::npos) return std::string_view::npos;
+    for (size_t p = t.find("http", path); p != std::string_view::npos; p = t.find("http", p + 1)) {
         std::string_view rest = t.substr(p + 4);
         if (rest.starts_with("://") || rest.starts_with("s://")) return p;
     }
@@ -32,38 +41,13 @@ struct Cut {
     size_t query;           // start of the query (text.size() when none)
 };
 
-// One pass for the fragment, the first "?" and the separators before it.
-// Without a "?", an address embedded in the path starts the query. Only the
-// path can embed one: in "http://ahttp://b/" the host is "ahttp".
 Cut cutAddress(std::string_view address) {
-    constexpr size_t npos = std::string_view::npos;
     Cut c;
-    c.scheme = schemeLength(address);
-    size_t end = address.size(), query = npos, firstSeparator = npos, lastSeparator = npos;
-    for (size_t i = c.scheme; i < address.size(); ++i) {
-        const char ch = address[i];
-        if (ch == '#') {
-            end = i;
-            break;
-        }
-        if (query != npos) continue;
-        if (ch == '?') {
-            query = i;
-        } else if (ch == '/' || ch == '\\') {
-            if (firstSeparator == npos) firstSeparator = i;
-            lastSeparator = i;
-        }
-    }
-    c.text = address.substr(0, end);
-    if (query == npos) {
-        const size_t path = c.scheme == 0 ? 0 : firstSeparator;
-        if (path != npos) query = embeddedAddress(c.text, path);
-        if (query != npos) lastSeparator = kSeparators.findLastIn(c.text.substr(0, query));
-    }
-    c.query = std::min(query, c.text.size());
-    // The scheme's own slash, when the path has none.
-    if (lastSeparator == npos && c.scheme > 0) lastSeparator = c.scheme - 1;
-    c.name = lastSeparator == npos ? 0 : lastSeparator + 1;
+    c.text = withoutFragment(address);
+    c.scheme = schemeLength(c.text);
+    c.query = std::min(queryStart(c.text, c.scheme), c.text.size());
+    size_t sep = kSeparators.findLastIn(c.text.substr(0, c.query));
+    c.name = sep == std::string_view::npos ? 0 : sep + 1;
     return c;
 }
 

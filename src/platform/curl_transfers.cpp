@@ -115,6 +115,7 @@ public:
         }
         thread_.join();
         for (const Command& c : commands_) release(c);
+        for (CURL* easy : spare_) curl_easy_cleanup(easy);
         curl_multi_cleanup(multi_);
     }
     TransferContext(const TransferContext&) = delete;
@@ -125,11 +126,25 @@ public:
     // Told when detach commands have run.
     std::condition_variable detached;
 
+    // A handle for a new request: a spare one, reset to the defaults, else a new one.
+    CURL* takeHandle() {
+        {
+            std::lock_guard lock(mutex);
+            if (!spare_.empty()) {
+                CURL* easy = spare_.back();
+                spare_.pop_back();
+                return easy;
+            }
+        }
+        return curl_easy_init();
+    }
+
     // These return at once; commands run in the order given.
     void attach(CurlHttpResponse* owner, CURL* easy) { post({Op::Attach, owner, easy, nullptr}); }
     // With the mutex held.
     void unpauseLocked(CurlHttpResponse* owner, CURL* easy) { postLocked({Op::Unpause, owner, easy, nullptr}); }
-    // Cleans the handle up once it is off the multi handle.
+    // Resets the handle for the next request, or cleans it up, once it is
+    // off the multi handle.
     void dispose(CURL* easy, curl_slist* headers) { post({Op::Dispose, nullptr, easy, headers}); }
     // Returns once the transfer thread no longer touches the handle.
     void detach(CurlHttpResponse* owner, CURL* easy) {
@@ -167,6 +182,20 @@ private:
         if (c.headers) curl_slist_free_all(c.headers);
     }
 
+    // A new handle costs more than resetting a used one.
+    void recycle(const Command& c) {
+        if (c.headers) curl_slist_free_all(c.headers);
+        curl_easy_reset(c.easy);
+        {
+            std::lock_guard lock(mutex);
+            if (spare_.size() < kSpareHandles) {
+                spare_.push_back(c.easy);
+                return;
+            }
+        }
+        curl_easy_cleanup(c.easy);
+    }
+
     void run();
     void execute(const Command& c);
     void remove(CURL* easy);
@@ -178,6 +207,8 @@ private:
     std::uint64_t executed_ = 0;     // under mutex
     bool stop_ = false;              // under mutex
     bool polling_ = false;           // under mutex: the thread waits in curl_multi_poll
+    std::vector<CURL*> spare_;       // under mutex: reset handles for new requests
+    static constexpr std::size_t kSpareHandles = 32;
     // Transfer thread only.
     std::unordered_map<CURL*, CurlHttpResponse*> owners_;
 };
@@ -187,7 +218,7 @@ public:
     CurlHttpResponse(const HttpClientOptions& options, const HttpRequest& request,
                      std::shared_ptr<TransferContext> context)
         : options_(options), request_(request), context_(std::move(context)) {
-        easy_ = curl_easy_init();
+        easy_ = context_->takeHandle();
         if (!easy_) throw Error("通信ライブラリを初期化できません。");
         configure();
     }
@@ -564,7 +595,7 @@ void TransferContext::execute(const Command& c) {
             remove(c.easy);
             break;
         case Op::Dispose:
-            release(c);
+            recycle(c);
             break;
     }
 }

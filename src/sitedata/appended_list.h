@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text_hash.h"
+
 // A list that only grows, with a hash index that is built the first time
 // someone looks an entry up and then kept up to date. Lists that the crawl
 // fills by the hundred thousand and rarely searches pay nothing for it.
@@ -56,7 +58,7 @@ public:
 
 private:
     std::deque<std::string> entries_;  // entries never move, so the index may view them
-    mutable std::unordered_map<std::string_view, std::size_t> index_;
+    mutable std::unordered_map<std::string_view, std::size_t, TextHash> index_;
     mutable std::size_t indexed_ = 0;
 };
 

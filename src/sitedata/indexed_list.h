@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/text_hash.h"
+
 // A string list in insertion order with a hash index beside it, so that
 // membership tests and position look-ups cost O(1). Positions matter (a
 // link number is a position), so entries never move except by removal.
@@ -58,15 +60,11 @@ public:
     void assign(std::vector<std::string>&& entries);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Entry {
         std::size_t first;  // absolute slot of the first occurrence
         std::size_t count;
     };
-    using Index = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
+    using Index = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
 
     std::size_t absolute(std::size_t i) const { return base_ + head_ + i; }
     void dropOccurrence(Index::iterator it, std::size_t slot);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "common/text_hash.h"
 #include "sitedata/link_lines.h"
 #include "sitedata/site_data_writer.h"
 #include "sitedata/site_model.h"
@@ -47,10 +48,6 @@ private:
     // Adds the address unless it is there; true when it was added.
     bool see(std::string_view address);
 
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;  // PageLinksSeen
     std::size_t lastSource_ = static_cast<std::size_t>(-1);
 };

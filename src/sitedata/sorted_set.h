@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/text_hash.h"
+
 // A sorted string list that ignores duplicates, with a hash index for O(1)
 // membership. Entries are collected in any order and sorted when the
 // sorted view is first asked for after a change.
@@ -32,12 +34,8 @@ public:
     std::optional<std::size_t> indexOf(std::string_view text) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     Less less_;
-    std::unordered_set<std::string, Hash, std::equal_to<>> set_;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> set_;
     mutable std::vector<std::string> sorted_;
     mutable bool dirty_ = false;
 };
