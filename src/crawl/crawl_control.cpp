@@ -429,7 +429,11 @@ RunSummary CrawlControl::finish() {
     observer_.playSound(SoundCue::Finishing, settings.finishingSound);
 
     std::string mapText;
-    for (auto& line : model_.linkMap.sorted()) mapText += line + "\n";
+    const auto& mapLines = model_.linkMap.sorted();
+    std::size_t mapSize = 0;
+    for (const auto& line : mapLines) mapSize += line.size() + 1;
+    mapText.reserve(mapSize);
+    for (const auto& line : mapLines) mapText.append(line).push_back('\n');
     model_.linkMapText = std::move(mapText);
     summary.sortOuterLinks = !busy.linkCheck;
     summary.noticeText = remainingCount_ > 0 ? kStoppedNotice : kCompletedNotice;

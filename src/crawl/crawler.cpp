@@ -245,6 +245,9 @@ void CrawlRun::finishRun() {
     observer_.statusText("");
     observer_.stateIcon(crawlicon::kIdle);
 
+    // The link map is read sorted once the run is over: it sorts while the
+    // folders are built.
+    model_.linkMap.sortAhead();
     if (files_) {
         if (job_.recheck) {
             observer_.folderProgressHidden();

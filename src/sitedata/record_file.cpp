@@ -26,8 +26,11 @@ RecordWriter::~RecordWriter() {
 void RecordWriter::add(std::string_view line) {
     const size_t start = record_.size();
     record_ += line;
-    for (size_t i = start; i < record_.size(); ++i)
-        if (record_[i] == '\r' || record_[i] == '\n') record_[i] = ' ';
+    // Line breaks inside a field are rare: two library searches find none.
+    if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
+        for (size_t i = start; i < record_.size(); ++i)
+            if (record_[i] == '\r' || record_[i] == '\n') record_[i] = ' ';
+    }
     record_ += "\r\n";
 }
 

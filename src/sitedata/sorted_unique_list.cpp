@@ -76,4 +76,10 @@ void SortedUniqueList::sortItems() const {
     dirty_ = false;
 }
 
+void SortedUniqueList::sortAhead() {
+    settle();
+    if (!dirty_) return;
+    sorting_ = std::async(std::launch::async, [this] { sortItems(); });
+}
+
 }  // namespace corvane

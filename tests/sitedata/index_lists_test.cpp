@@ -179,6 +179,25 @@ TEST(SortedUniqueList, SortsLikeTheStandardSortOnManyTexts) {
     EXPECT_EQ(list.sorted(), texts);
 }
 
+// A sort started ahead is waited for by whatever touches the list next.
+TEST(SortedUniqueList, EveryUseWaitsForASortStartedAhead) {
+    SortedUniqueList list;
+    Lines expected;
+    for (int i = 20000; i > 0; --i) {
+        list.insert(std::to_string(i));
+        expected.push_back(std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    list.sortAhead();
+    const SortedUniqueList copy = list;
+    EXPECT_EQ(copy.sorted(), expected);
+    list.sortAhead();
+    list.insert("0");
+    expected.insert(expected.begin(), "0");
+    EXPECT_EQ(list.size(), expected.size());
+    EXPECT_EQ(list.sorted(), expected);
+}
+
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
     SortedStringSet set;
     EXPECT_TRUE(set.insert("b"));
