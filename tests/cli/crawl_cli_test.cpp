@@ -218,6 +218,11 @@ TEST(CrawlCli, RefusalsAndUsageErrors) {
     }
 }
 
+// Pages enough that a stop asked for after twenty pages lands well before
+// the end: status lines reach the test up to 50 ms late, and a crawl of
+// these small pages takes about 0.1 ms a page.
+constexpr int kChainPages = 6000;
+
 // A chain of pages large enough to interrupt: page i links to 3i+1 .. 3i+3.
 void writeChainSite(const fs::path& root, int pages) {
     fs::create_directories(root);
@@ -233,7 +238,7 @@ void writeChainSite(const fs::path& root, int pages) {
 }
 
 TEST(CrawlCli, InterruptedRunResumes) {
-    constexpr int kPages = 1500;
+    constexpr int kPages = kChainPages;
     test::TempDir site;
     writeChainSite(site.path(), kPages);
     Nginx nginx(site.path());
@@ -299,7 +304,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder) {
 }
 
 TEST(CrawlCli, InterruptedRunSavedUnderANameResumesByItsName) {
-    constexpr int kPages = 1500;
+    constexpr int kPages = kChainPages;
     test::TempDir site;
     writeChainSite(site.path(), kPages);
     Nginx nginx(site.path());
@@ -327,7 +332,7 @@ TEST(CrawlCli, InterruptedRunSavedUnderANameResumesByItsName) {
     ASSERT_EQ(runCli(home.path(), {"open", "chain"}).status, 0);
     const auto savedFiles = filesBelow(savedFolder);
     // Another crawl takes the data folder meanwhile.
-    ASSERT_EQ(runCli(home.path(), {"crawl", nginx.url("/p1499.html")}).status, 0);
+    ASSERT_EQ(runCli(home.path(), {"crawl", nginx.url("/p" + std::to_string(kPages - 1) + ".html")}).status, 0);
     ASSERT_EQ(readPageRecords(data / datafile::kList).size(), 1u);
 
     // Stopped once more, then continued without the name: the data folder
