@@ -70,6 +70,14 @@ void dropLastSegment(std::string& out, size_t pathStart) {
 void appendWithoutDotSegments(std::string& out, std::string_view in) {
     const size_t pathStart = out.size();
     while (!in.empty()) {
+        // Most segments are plain names: none of the dot rules applies.
+        if (in[0] != '.' && (in[0] != '/' || in.size() == 1 || in[1] != '.')) {
+            size_t next = in.find('/', 1);
+            if (next == std::string_view::npos) next = in.size();
+            out.append(in.substr(0, next));
+            in.remove_prefix(next);
+            continue;
+        }
         if (in.starts_with("../")) {
             in.remove_prefix(3);
         } else if (in.starts_with("./")) {
@@ -132,6 +140,7 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 // after one pass): drop the three bytes whenever the text written so far
 // ends in "../".
 void removeParentSteps(std::string& a) {
+    if (a.find("../") == std::string::npos) return;
     size_t w = 0;
     for (size_t r = 0; r < a.size(); ++r) {
         a[w++] = a[r];
@@ -142,7 +151,8 @@ void removeParentSteps(std::string& a) {
 
 void collapseInPlace(std::string& a) {
     size_t p = a.find("://");
-    if (p == std::string::npos || a.find("://", p + 3) != std::string::npos) return;
+    if (p == std::string::npos || a.find("//", p + 3) == std::string::npos || a.find("://", p + 3) != std::string::npos)
+        return;
     size_t w = p + 3;
     for (size_t r = p + 3; r < a.size(); ++r) {
         if (a[r] == '/' && w > p + 3 && a[w - 1] == '/') continue;
@@ -167,7 +177,16 @@ std::optional<std::string> resolveAddress(std::string_view base, std::string_vie
         localBase.append("file://").append(base);
         base = localBase;
     }
-    Reference b = parse(base);
+    // Every link of a page is resolved against one base: its parts are kept,
+    // on a copy of the base that they point into.
+    thread_local std::string keptBase;
+    thread_local Reference b;
+    thread_local bool keptAny = false;
+    if (!keptAny || keptBase != base) {
+        keptBase = base;
+        b = parse(keptBase);
+        keptAny = true;
+    }
     Reference r = parse(link);
     // A link that repeats the base's scheme without "//" is relative (RFC
     // 3986, section 5.2.2, the non-strict reading that browsers follow).

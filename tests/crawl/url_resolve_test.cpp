@@ -63,6 +63,11 @@ TEST(Resolve, BasesWithoutPathLocalOrRelative) {
         {"relative/base.html", "a.html", std::nullopt},
         {"", "a.html", std::nullopt},
         {"", "https://x/a", "https://x/a"},
+        // Names that begin with dots are no dot segments.
+        {"http://h/a/b/", ".hidden/./x/../y", "http://h/a/b/.hidden/y"},
+        {"http://h/a/", "/..x/.y/..", "http://h/..x/"},
+        // Back to a base used before.
+        {"http://host", "b.html", "http://host/b.html"},
     };
     for (const auto& c : cases) EXPECT_EQ(resolveAddress(c.base, c.link), c.expected) << c.base << " + " << c.link;
 }
