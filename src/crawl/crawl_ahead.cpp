@@ -65,6 +65,7 @@ void CrawlRun::fillWindow() {
 // only what fetchWebPage would hand to analysePage is studied.
 AnswerWork CrawlRun::studyWork(const std::string& address, std::shared_ptr<PageStudySlot> slot) {
     return [address, settings = linkSettings(), slot = std::move(slot)](HttpResponse& answer) {
+        if (slot->abandoned()) return;
         const ResponseInfo info = readResponseInfo(answer, address);
         if (info.finalAddress != address && info.finalAddress != address + "/") return;
         if (!bodyMayBePage(info.contentType)) return;
@@ -80,7 +81,10 @@ const PageStudy* CrawlRun::readyStudy(const std::string& requested, const std::s
                                       const Body& body) {
     if (!study_) return nullptr;
     const PageStudy* study = study_->get();
-    if (!study) return nullptr;
+    if (!study) {
+        study_->abandon();
+        return nullptr;
+    }
     const PageStudyInput& in = study->input;
     if (in.requested != requested || in.finalAddress != finalAddress || in.type != body.type ||
         in.bytes != body.bytes || in.settings != linkSettings())

@@ -81,9 +81,13 @@ public:
     }
     // Null until the study is done.
     const PageStudy* get() const { return ready_.load(std::memory_order_acquire) ? &study_ : nullptr; }
+    // The crawl went on without it: a study not yet begun need not begin.
+    void abandon() { abandoned_.store(true, std::memory_order_relaxed); }
+    bool abandoned() const { return abandoned_.load(std::memory_order_relaxed); }
 
 private:
     std::atomic<bool> ready_{false};
+    std::atomic<bool> abandoned_{false};
     PageStudy study_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -508,7 +509,7 @@ private:
 void TransferContext::run() {
     std::vector<Command> batch;
     std::vector<std::pair<CurlHttpResponse*, CURLcode>> finished;
-    std::vector<std::pair<AnswerWork, std::unique_ptr<HttpResponse>>> works;
+    std::deque<std::pair<AnswerWork, std::unique_ptr<HttpResponse>>> works;
     for (;;) {
         std::uint64_t serial = 0;
         {
@@ -550,15 +551,16 @@ void TransferContext::run() {
         finished.clear();
         if (detaching) detached.notify_all();
         if (!works.empty()) {
-            for (auto& [work, copy] : works) {
-                try {
-                    work(*copy);
-                } catch (...) {
-                    // Only a head start: whoever asked does the work again.
-                }
+            // One at a time: answers and requests are served between works,
+            // so a caller waiting for one waits for one work at most.
+            auto [work, copy] = std::move(works.front());
+            works.pop_front();
+            try {
+                work(*copy);
+            } catch (...) {
+                // Only a head start: whoever asked does the work again.
             }
-            works.clear();
-            continue;  // commands may have come in meanwhile
+            continue;
         }
         if (idle) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
