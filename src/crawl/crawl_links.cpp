@@ -34,10 +34,20 @@ void CrawlRun::takeLink(const PageContext& page, const CandidateLink& candidate)
     if (!links_->recordLink(page.address, kind, link.address, link.fragment)) return;
 
     const CrawlSettings& s = settings();
-    const bool inSite = isInsideSite(s, link.address);
+    const std::size_t number = links_->lastTargetNumber();
+    if (number >= targetFacts_.size()) targetFacts_.resize(number + 1);
+    TargetFacts& facts = targetFacts_[number];
+    // The start folder and keywords stay for the run; these two may change.
+    const std::uint8_t scope = 1 | (s.includeHostname ? 2 : 0) | (s.getKeyword ? 4 : 0);
+    if (facts.scope != scope) {
+        facts.inSite = isInsideSite(s, link.address);
+        facts.scope = scope;
+    }
+    const bool inSite = facts.inSite;
     const bool embedded = s.includePageResources && kind == LinkKind::Embedded;
     if (inSite || embedded) {
-        takeTarget(link.address, inSite, page.address);
+        if (!facts.addressClass) facts.addressClass = classifyAddress(link.address);
+        takeTarget(link.address, inSite, page.address, facts.addressClass);
         return;
     }
     if (model_.checked.contains(link.address)) return;
@@ -45,9 +55,13 @@ void CrawlRun::takeLink(const PageContext& page, const CandidateLink& candidate)
     outerLink(link.address);
 }
 
-void CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer) {
+void CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer,
+                          std::optional<LinkClass> addressClass) {
     if (inSite && pageFiltersReject(settings(), address)) return;
-    switch (classify(address, [this](std::string_view a) { return known(a); })) {
+    const LinkClass linkClass = known(address) ? LinkClass::Known
+                                : addressClass ? *addressClass
+                                               : classifyAddress(address);
+    switch (linkClass) {
         case LinkClass::Page:
             if (inSite) enqueue(address);
             break;

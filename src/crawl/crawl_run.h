@@ -9,9 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/text_hash.h"
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
 #include "crawl/html_attribute_scan.h"
+#include "crawl/link_class.h"
 #include "crawl/page_study.h"
 #include "crawl/url_resolve.h"
 #include "platform/http_client.h"
@@ -91,7 +93,8 @@ private:
     const PageStudy* readyStudy(const std::string& requested, const std::string& finalAddress, const Body& body);
     void takeLink(const PageContext& page, const CandidateLink& link);
     // An in-site address, or one taken as a resource: queue, inspect or leave.
-    void takeTarget(const std::string& address, bool inSite, const std::string& referrer);
+    void takeTarget(const std::string& address, bool inSite, const std::string& referrer,
+                    std::optional<LinkClass> addressClass = std::nullopt);
     void processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text);
     // True when the link was listed.
     bool outerLink(const std::string& address);
@@ -115,9 +118,17 @@ private:
     std::shared_ptr<PageStudySlot> study_;  // of the page being fetched, when it was sent ahead
     std::deque<HttpRequest> plannedResources_;  // of the page being analysed, not sent yet
     std::filesystem::path scratch_;           // private folder for the work files
-    std::unordered_set<std::string> redirectSourcesSeen_;
-    std::unordered_set<std::string> errorKeys_;       // address, NUL, message
-    std::unordered_set<std::string> resourcesTried_;  // inspected in this run
+    std::unordered_set<std::string, TextHash, std::equal_to<>> redirectSourcesSeen_;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> errorKeys_;       // address, NUL, message
+    std::unordered_set<std::string, TextHash, std::equal_to<>> resourcesTried_;  // inspected in this run
+    // What a link target's address alone decides, by target number: a page
+    // links the same targets as the pages before it.
+    struct TargetFacts {
+        std::uint8_t scope = 0;  // 0, or the quick settings the inSite answer holds for
+        bool inSite = false;
+        std::optional<LinkClass> addressClass;
+    };
+    std::vector<TargetFacts> targetFacts_;
     bool checkerWoken_ = false;
     bool interrupted_ = false;  // the current queue entry was cut short by a stop
 };

@@ -43,6 +43,7 @@ bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_
                               std::string_view fragment) {
     const std::size_t source = sourceNumber(page);
     const std::size_t number = targetNumber(target, page);
+    lastTarget_ = number;
     addPair({source, kind, number, std::string(fragment)});
     if (!see(target)) return false;
     addMap({number, source, false});

@@ -29,6 +29,8 @@ public:
     // A link of the page being analysed: one pair line for every link, one
     // map line for the first link to a target on the page. True when the
     // target was new on the page (the caller goes on with it).
+    // The number of the target recordLink was last given.
+    std::size_t lastTargetNumber() const { return lastTarget_; }
     bool recordLink(std::string_view page, LinkKind kind, std::string_view target,
                     std::string_view fragment);
     // A redirect: a "^<" pair line and a map line marked "~!". True when the
@@ -50,6 +52,7 @@ private:
 
     std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;  // PageLinksSeen
     std::size_t lastSource_ = static_cast<std::size_t>(-1);
+    std::size_t lastTarget_ = 0;
 };
 
 }  // namespace corvane
