@@ -7,8 +7,8 @@
 
 namespace corvane {
 
-std::string formatLinkNumber(std::size_t n) {
-    // Written for every link of every page: no format parsing.
+void appendLinkNumber(std::string& out, std::size_t n) {
+    // Written twice for every link of every page: no format parsing.
     static constexpr char kHex[] = "0123456789ABCDEF";
     char buf[2 * sizeof n];
     std::size_t i = sizeof buf;
@@ -16,9 +16,13 @@ std::string formatLinkNumber(std::size_t n) {
         buf[--i] = kHex[n & 15];
         n >>= 4;
     } while (n);
-    const std::size_t digits = sizeof buf - i;
-    std::string out(digits < 6 ? 6 - digits : 0, '0');
-    out.append(buf + i, digits);
+    while (sizeof buf - i < 6) buf[--i] = '0';
+    out.append(buf + i, sizeof buf - i);
+}
+
+std::string formatLinkNumber(std::size_t n) {
+    std::string out;
+    appendLinkNumber(out, n);
     return out;
 }
 

@@ -11,6 +11,8 @@ namespace corvane {
 
 // Link numbers: upper-case hexadecimal, at least six digits ("00001F").
 std::string formatLinkNumber(std::size_t n);
+// The same form, appended to `out`.
+void appendLinkNumber(std::string& out, std::size_t n);
 // Hexadecimal digits of either case, at least one; nullopt otherwise.
 std::optional<std::size_t> parseLinkNumber(std::string_view text);
 

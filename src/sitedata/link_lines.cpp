@@ -22,10 +22,12 @@ std::size_t hexRun(std::string_view s) {
 }  // namespace
 
 std::string LinkPairLine::format() const {
-    std::string line = formatLinkNumber(source);
+    std::string line;
+    line.reserve(16 + fragment.size());
+    appendLinkNumber(line, source);
     line += '^';
     line += static_cast<char>(kind);
-    line += formatLinkNumber(target);
+    appendLinkNumber(line, target);
     line += fragment;
     return line;
 }
@@ -47,9 +49,11 @@ std::optional<LinkPairLine> parseLinkPairLine(std::string_view line) {
 }
 
 std::string LinkMapLine::format() const {
-    std::string line = formatLinkNumber(target);
+    std::string line;
+    line.reserve(16);
+    appendLinkNumber(line, target);
     line += '^';
-    line += formatLinkNumber(source);
+    appendLinkNumber(line, source);
     if (redirect) line += kRedirectMark;
     return line;
 }
