@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <unordered_set>
 
 #include "common/text_hash.h"
@@ -6,6 +7,7 @@
 #include "crawl/link_class.h"
 #include "crawl/site_scope.h"
 #include "crawl/url_filters.h"
+#include "crawl/url_parts.h"
 #include "crawl/url_resolve.h"
 
 namespace corvane {
@@ -31,12 +33,19 @@ void CrawlRun::fillWindow() {
     const CrawlSettings& s = settings();
     std::vector<std::string> wanted;
     std::vector<std::string> kept;  // wanted, and the head entry about to be taken
-    std::unordered_set<std::string, TextHash, std::equal_to<>> markable;
+    // A handful of entries is scanned: a list beats a hash set here.
+    std::vector<std::string> markable;
+    const auto isMarkable = [&](std::string_view address) {
+        return std::find(markable.begin(), markable.end(), address) != markable.end();
+    };
     const auto addForms = [&](const std::string& form) {
-        markable.insert(form);
-        markable.insert(form + "/");
-        markable.insert(withDefaultDocument(form, s.localIndex));
-        markable.insert(withDefaultDocument(form + "/", s.localIndex));
+        markable.push_back(form);
+        markable.push_back(form + "/");
+        // Only a local folder gets the default document.
+        if (isLocalPath(form)) {
+            markable.push_back(withDefaultDocument(form, s.localIndex));
+            markable.push_back(withDefaultDocument(form + "/", s.localIndex));
+        }
     };
     const std::size_t n = std::min(model_.queue.size(), kScanLimit);
     for (std::size_t i = 0; i < n && wanted.size() < window_->ahead(); ++i) {
@@ -44,7 +53,7 @@ void CrawlRun::fillWindow() {
         if (model_.checked.contains(entry)) continue;
         std::string address = requestAddress(entry);
         if (i == 0) kept.push_back(address);
-        if (i > 0 && !markable.contains(entry) && !markable.contains(address) && address.rfind("http", 0) == 0 &&
+        if (i > 0 && !isMarkable(entry) && !isMarkable(address) && address.rfind("http", 0) == 0 &&
             isInsideSite(s, address))
             wanted.push_back(address);
         addForms(entry);
