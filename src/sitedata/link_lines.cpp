@@ -23,7 +23,6 @@ std::size_t hexRun(std::string_view s) {
 
 std::string LinkPairLine::format() const {
     std::string line;
-    line.reserve(16 + fragment.size());
     appendLinkNumber(line, source);
     line += '^';
     line += static_cast<char>(kind);
@@ -50,7 +49,6 @@ std::optional<LinkPairLine> parseLinkPairLine(std::string_view line) {
 
 std::string LinkMapLine::format() const {
     std::string line;
-    line.reserve(16);
     appendLinkNumber(line, target);
     line += '^';
     appendLinkNumber(line, source);

@@ -40,6 +40,18 @@ void RecordWriter::write(std::initializer_list<std::string_view> lines) {
     commit();
 }
 
+void RecordWriter::writeLine(std::string_view line) {
+    // Link lines by the hundred thousand: while held, straight to the
+    // pending bytes, the line and its break converted alike.
+    if (holds_ > 0 && file_ && line.find('\r') == std::string_view::npos &&
+        line.find('\n') == std::string_view::npos) {
+        appendCp932(pending_, line);
+        pending_ += "\r\n";
+        return;
+    }
+    write({line});
+}
+
 void RecordWriter::write(const std::vector<std::string>& lines) {
     record_.clear();
     for (const auto& line : lines) add(line);

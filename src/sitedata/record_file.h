@@ -25,7 +25,7 @@ public:
     // corvane::Error when the write fails.
     void write(std::initializer_list<std::string_view> lines);
     void write(const std::vector<std::string>& lines);
-    void writeLine(std::string_view line) { write({line}); }
+    void writeLine(std::string_view line);
     // While held, whole records collect in memory and go to the system
     // together on release: a kill loses the held records, never part of one.
     // Holds nest: the records go out when the last hold is released.
