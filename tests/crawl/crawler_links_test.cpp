@@ -46,6 +46,52 @@ TEST_F(CrawlerTest, ImageOnAnotherHostIsAResourceOnlyWithIncludePageResources) {
     }
 }
 
+// A quick setting switched during a run holds from the next link on, also
+// for a target seen before: here one the page filter kept out while the
+// keyword put it inside the site, and that is an external link without it.
+TEST_F(CrawlerTest, KeywordSwitchedOffDuringARunDecidesATargetSeenBeforeAnew) {
+    const std::string target = "http://other.invalid/kw/x.html";
+    page("/", "<a href=\"" + target + "\">t</a><a href=\"/b.html\">b</a>");
+    page("/b.html", "<a href=\"" + target + "\">t</a>");
+    site.start();
+    struct Switching : RecordingObserver {
+        CrawlJob* job = nullptr;
+        bool switchOff = false;
+        void pageAdded(std::size_t row, const TWebL& p) override {
+            RecordingObserver::pageAdded(row, p);
+            // Before the links of b.html are taken.
+            if (switchOff && p.address.ends_with("/b.html")) job->quick.getKeyword = false;
+        }
+    };
+    for (const int window : {1, 4}) {
+        for (const bool switchOff : {false, true}) {
+            SCOPED_TRACE(std::to_string(window) + (switchOff ? " switched off" : " kept"));
+            model.clear();
+            Switching switching;
+            switching.switchOff = switchOff;
+            CrawlJob run(model, switching);
+            switching.job = &run;
+            const std::string start = site.url("/");
+            run.settings.startAddress = start;
+            run.settings.startFolder = startFolderOf(start);
+            run.settings.startDepth = depthOf(start);
+            run.settings.fetchWindow = window;
+            run.settings.getKeyword = true;
+            run.settings.keyword = "kw";
+            run.settings.filterPageSelect = 2;
+            run.settings.filterPageText = "x.html";
+            run.fetch.startAddress = start;
+            run.dataFolder = data.path() / "_TemporaryData";
+            runCrawler(run);
+            ASSERT_EQ(run.failure, "");
+            ASSERT_EQ(model.pages().size(), 2u);
+            const bool listed = std::any_of(model.outerLinks.begin(), model.outerLinks.end(),
+                                            [&](const TGaibu& o) { return o.address == target; });
+            EXPECT_EQ(listed, switchOff);
+        }
+    }
+}
+
 TEST_F(CrawlerTest, QueryLinksFollowGetQuery) {
     page("/", R"(<a href="item.php?id=1">item</a>)");
     page("/item.php", "item");
