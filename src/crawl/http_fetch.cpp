@@ -6,16 +6,14 @@
 
 #include "app/settings.h"
 #include "app/site_values.h"
-#include "common/char_set.h"
 #include "crawl/http_status_text.h"
 #include "crawl/server_date.h"
+#include "crawl/url_parts.h"
 #include "platform/curl_http_client.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr CharSet kHostEnd("/?#\\");
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -37,7 +35,7 @@ std::optional<Origin> originOf(std::string_view url) {
     Origin o;
     o.scheme = lower(url.substr(0, sep));
     std::string_view authority = url.substr(sep + 3);
-    authority = authority.substr(0, kHostEnd.findIn(authority));
+    authority = authority.substr(0, kAddressHostEnd.findIn(authority));
     if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
     std::string_view host = authority;
     std::string_view port;

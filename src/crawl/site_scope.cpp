@@ -4,27 +4,18 @@
 #include <array>
 #include <string>
 
-#include "common/char_set.h"
+#include "common/kept_parse.h"
 #include "crawl/url_filters.h"
 #include "crawl/url_parts.h"
 
 namespace corvane {
 namespace {
 
-constexpr CharSet kHostEnd("/\\?#");
-
 // An address prefix as up to three pieces, so that no test allocates.
 struct Pieces {
     std::array<std::string_view, 3> part{};
 
     size_t size() const { return part[0].size() + part[1].size() + part[2].size(); }
-    char at(size_t i) const {
-        for (const auto& p : part) {
-            if (i < p.size()) return p[i];
-            i -= p.size();
-        }
-        return '\0';
-    }
 };
 
 // The address up to its file name. A bare host "http://host" is its root
@@ -49,7 +40,7 @@ Host firstLabel(const Pieces& p) {
     size_t scheme = s.find("://");
     if (scheme == std::string_view::npos) return {};
     size_t begin = scheme + 3;
-    size_t end = kHostEnd.findIn(s, begin);
+    size_t end = kAddressHostEnd.findIn(s, begin);
     if (end == std::string_view::npos) end = s.size();
     std::string_view host = s.substr(begin, end - begin);
     size_t at = host.rfind('@');
@@ -91,24 +82,11 @@ bool beginsWith(const Pieces& text, const Pieces& prefix) {
     return true;
 }
 
-// A crawl asks about one folder for every link: its head is kept, on a copy
-// of the folder that its pieces point into.
-const Pieces& folderHead(std::string_view folder) {
-    thread_local std::string kept;
-    thread_local Pieces head;
-    thread_local bool filled = false;
-    if (!filled || kept != folder) {
-        kept = folder;
-        head = headOf(kept);
-        filled = true;
-    }
-    return head;
-}
-
 }  // namespace
 
 bool isInSite(std::string_view folder, std::string_view address, bool includeHostname) {
-    Pieces f = folderHead(folder);
+    thread_local KeptParse<Pieces> folderHead;
+    Pieces f = folderHead.get(folder, headOf);
     Pieces a = headOf(address);
     if (includeHostname) {
         Host hf = firstLabel(f);

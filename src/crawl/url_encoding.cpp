@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "common/char_set.h"
 #include "common/charset.h"
 #include "common/encoding.h"
 #include "crawl/punycode.h"
@@ -14,7 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-constexpr CharSet kHostEnd("/\\?#");
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -34,7 +32,7 @@ struct Range {
 Range hostRange(std::string_view a) {
     if (!isWebAddress(a)) return {};
     size_t begin = a.find("://") + 3;
-    size_t end = kHostEnd.findIn(a, begin);
+    size_t end = kAddressHostEnd.findIn(a, begin);
     if (end == std::string_view::npos) end = a.size();
     size_t at = a.substr(begin, end - begin).rfind('@');
     if (at != std::string_view::npos) begin += at + 1;

@@ -8,7 +8,6 @@ namespace corvane {
 namespace {
 
 constexpr CharSet kSeparators("/\\");
-constexpr CharSet kHostEnd("/\\?#");
 
 size_t schemeLength(std::string_view a) {
     if (a.starts_with("https://")) return 8;
@@ -117,7 +116,7 @@ std::string hostOf(std::string_view address) {
     size_t s = schemeLength(address);
     if (s == 0) return {};
     std::string_view auth = address.substr(s);
-    auth = auth.substr(0, kHostEnd.findIn(auth));
+    auth = auth.substr(0, kAddressHostEnd.findIn(auth));
     size_t at = auth.rfind('@');
     if (at != std::string_view::npos) auth.remove_prefix(at + 1);
     if (auth.starts_with('[')) {
@@ -130,7 +129,7 @@ std::string hostOf(std::string_view address) {
 std::string siteRootOf(std::string_view address) {
     size_t s = schemeLength(address);
     if (s == 0) return {};
-    size_t end = kHostEnd.findIn(address, s);
+    size_t end = kAddressHostEnd.findIn(address, s);
     if (end == std::string_view::npos || address[end] != '/') return {};
     return std::string(address.substr(0, end + 1));
 }

@@ -2,9 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/char_set.h"
+
 // The parts of an address: web addresses ("http://", "https://") and local
 // POSIX paths. All results are computed from the text alone.
 namespace corvane {
+
+// Where the host part of an address ends.
+inline constexpr CharSet kAddressHostEnd("/\\?#");
 
 bool isWebAddress(std::string_view address);
 // A local path begins with "/" (the root takes the place of a drive).

@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "common/char_set.h"
+#include "common/kept_parse.h"
 #include "crawl/url_encoding.h"
 #include "crawl/url_parts.h"
 
@@ -177,16 +178,8 @@ std::optional<std::string> resolveAddress(std::string_view base, std::string_vie
         localBase.append("file://").append(base);
         base = localBase;
     }
-    // Every link of a page is resolved against one base: its parts are kept,
-    // on a copy of the base that they point into.
-    thread_local std::string keptBase;
-    thread_local Reference b;
-    thread_local bool keptAny = false;
-    if (!keptAny || keptBase != base) {
-        keptBase = base;
-        b = parse(keptBase);
-        keptAny = true;
-    }
+    thread_local KeptParse<Reference> keptBase;
+    const Reference& b = keptBase.get(base, parse);
     Reference r = parse(link);
     // A link that repeats the base's scheme without "//" is relative (RFC
     // 3986, section 5.2.2, the non-strict reading that browsers follow).

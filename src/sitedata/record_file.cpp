@@ -12,6 +12,11 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
+// Line breaks inside a field are rare: two library searches find none.
+bool hasLineBreak(std::string_view line) {
+    return line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos;
+}
+
 }  // namespace
 
 RecordWriter::RecordWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
@@ -26,8 +31,7 @@ RecordWriter::~RecordWriter() {
 void RecordWriter::add(std::string_view line) {
     const size_t start = record_.size();
     record_ += line;
-    // Line breaks inside a field are rare: two library searches find none.
-    if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
+    if (hasLineBreak(line)) {
         for (size_t i = start; i < record_.size(); ++i)
             if (record_[i] == '\r' || record_[i] == '\n') record_[i] = ' ';
     }
@@ -43,8 +47,7 @@ void RecordWriter::write(std::initializer_list<std::string_view> lines) {
 void RecordWriter::writeLine(std::string_view line) {
     // Link lines by the hundred thousand: while held, straight to the
     // pending bytes, the line and its break converted alike.
-    if (holds_ > 0 && file_ && line.find('\r') == std::string_view::npos &&
-        line.find('\n') == std::string_view::npos) {
+    if (holds_ > 0 && file_ && !hasLineBreak(line)) {
         appendCp932(pending_, line);
         pending_ += "\r\n";
         return;
