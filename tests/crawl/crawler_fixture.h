@@ -77,9 +77,10 @@ protected:
         site.server().Get(path, [to](const httplib::Request&, httplib::Response& res) { res.set_redirect(to); });
     }
 
-    // A fresh job for a new run from `startPath` of the site.
-    CrawlJob& newJob(const std::string& startPath) {
-        job = std::make_unique<CrawlJob>(model, observer);
+    // A fresh job for a new run from `startPath` of the site, told to the
+    // fixture's observer unless another is given.
+    CrawlJob& newJob(const std::string& startPath, CrawlObserver* told = nullptr) {
+        job = std::make_unique<CrawlJob>(model, told ? *told : observer);
         const std::string start = site.url(startPath);
         job->settings.startAddress = start;
         job->settings.startFolder = startFolderOf(start);

@@ -69,21 +69,14 @@ TEST_F(CrawlerTest, KeywordSwitchedOffDuringARunDecidesATargetSeenBeforeAnew) {
             model.clear();
             Switching switching;
             switching.switchOff = switchOff;
-            CrawlJob run(model, switching);
+            CrawlJob& run = newJob("/", &switching);
             switching.job = &run;
-            const std::string start = site.url("/");
-            run.settings.startAddress = start;
-            run.settings.startFolder = startFolderOf(start);
-            run.settings.startDepth = depthOf(start);
             run.settings.fetchWindow = window;
             run.settings.getKeyword = true;
             run.settings.keyword = "kw";
             run.settings.filterPageSelect = 2;
             run.settings.filterPageText = "x.html";
-            run.fetch.startAddress = start;
-            run.dataFolder = data.path() / "_TemporaryData";
-            runCrawler(run);
-            ASSERT_EQ(run.failure, "");
+            crawl();
             ASSERT_EQ(model.pages().size(), 2u);
             const bool listed = std::any_of(model.outerLinks.begin(), model.outerLinks.end(),
                                             [&](const TGaibu& o) { return o.address == target; });
