@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "crawl/folder_structure.h"
-#include "crawl/url_parts.h"
+#include "sitedata/folder_structure.h"
+#include "url/url_parts.h"
 #include "sitedata/site_data_writer.h"
 #include "sitedata/site_model.h"
 
@@ -16,8 +16,8 @@
 namespace {
 
 struct Site {
-    std::vector<corvane::TWebL> pages;
-    std::vector<corvane::TBinL> resources;
+    std::vector<corvane::PageEntry> pages;
+    std::vector<corvane::ResourceEntry> resources;
     std::vector<std::string> fileFolders;
 };
 
@@ -31,7 +31,7 @@ const Site& site() {
                                        std::to_string(leaf / 100 % 10) + "/f" + std::to_string(leaf % 100);
             const std::string date = "*" + std::to_string(45000 + k % 700) + ".5";
             if (k % 10 < 7) {
-                corvane::TWebL p;
+                corvane::PageEntry p;
                 p.title = "ページ " + std::to_string(k);
                 p.address = folder + "/page" + std::to_string(k) + ".html";
                 p.size = std::to_string(1000 + k % 5000);
@@ -40,7 +40,7 @@ const Site& site() {
                 p.icon = 13;
                 s.pages.push_back(std::move(p));
             } else {
-                corvane::TBinL r;
+                corvane::ResourceEntry r;
                 r.address = folder + "/image" + std::to_string(k) + ".png";
                 r.name = "image" + std::to_string(k) + ".png";
                 r.size = k % 13 ? std::to_string(20000 + k) : "??";

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/site_model.h"
 #include "views/folder_listing.h"
 #include "views/folder_view_texts.h"
@@ -23,7 +23,7 @@ std::unique_ptr<corvane::SiteModel> makeModel(int files, bool oneFolder) {
                                                    std::to_string(leaf / 100 % 10) + "/f" + std::to_string(leaf % 100);
         const std::string date = "*" + std::to_string(45000 + k % 700) + ".5";
         if (k % 10 < 7) {
-            corvane::TWebL p;
+            corvane::PageEntry p;
             p.title = "ページ " + std::to_string(k);
             p.address = folder + "/page" + std::to_string(k) + ".html";
             p.size = std::to_string(1000 + k % 5000);
@@ -33,7 +33,7 @@ std::unique_ptr<corvane::SiteModel> makeModel(int files, bool oneFolder) {
             p.icon = 13;
             model->addPage(std::move(p));
         } else {
-            corvane::TBinL r;
+            corvane::ResourceEntry r;
             r.address = folder + "/image" + std::to_string(k) + ".png";
             r.name = "image" + std::to_string(k) + ".png";
             r.size = k % 13 ? std::to_string(20000 + k) : "??";

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "crawl/css_references.h"
-#include "crawl/html_page.h"
+#include "html/css_references.h"
+#include "html/html_page.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ const corvane::SiteModel& bigSite() {
         corvane::SiteModel m;
         for (int k = 0; k < 100000; ++k) {
             const std::string n = std::to_string((k * 7919) % 100000);
-            corvane::TWebL p;
+            corvane::PageEntry p;
             p.title = "サンプル会社 ページ " + n + (k % 3 ? " 製品案内" : " お知らせ");
             p.row = std::to_string(k);
             p.address = "http://example.jp/dir" + std::to_string(k % 97) + "/page" + n + (k % 5 ? ".html" : ".php");

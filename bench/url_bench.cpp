@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "crawl/crawl_settings.h"
-#include "crawl/site_scope.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_parts.h"
-#include "crawl/url_resolve.h"
+#include "url/crawl_settings.h"
+#include "url/site_scope.h"
+#include "url/url_encoding.h"
+#include "url/url_parts.h"
+#include "url/url_resolve.h"
 
 namespace {
 

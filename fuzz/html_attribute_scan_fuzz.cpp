@@ -9,10 +9,10 @@
 
 #include "common/ascii.h"
 #include "common/encoding.h"
-#include "crawl/html_attribute_scan.h"
-#include "crawl/html_entities.h"
-#include "crawl/html_link_candidates.h"
-#include "crawl/html_prepare.h"
+#include "html/html_attribute_scan.h"
+#include "html/html_entities.h"
+#include "html/html_link_candidates.h"
+#include "html/html_prepare.h"
 
 using namespace corvane;
 

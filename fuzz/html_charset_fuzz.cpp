@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/encoding.h"
-#include "crawl/html_charset.h"
-#include "crawl/html_metadata.h"
-#include "crawl/html_page.h"
+#include "html/html_charset.h"
+#include "html/html_metadata.h"
+#include "html/html_page.h"
 
 using namespace corvane;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/ascii.h"
-#include "crawl/css_references.h"
+#include "html/css_references.h"
 
 using namespace corvane;
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "common/encoding.h"
-#include "crawl/link_class.h"
-#include "crawl/punycode.h"
-#include "crawl/site_scope.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_filters.h"
-#include "crawl/url_parts.h"
-#include "crawl/url_resolve.h"
+#include "url/link_class.h"
+#include "url/punycode.h"
+#include "url/site_scope.h"
+#include "url/url_encoding.h"
+#include "url/url_filters.h"
+#include "url/url_parts.h"
+#include "url/url_resolve.h"
 
 using namespace corvane;
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/password_cipher.h"
+#include "config/password_cipher.h"
 
 namespace corvane {
 namespace {

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/site_values.h"
+#include "config/settings.h"
+#include "config/site_values.h"
 #include "common/ini.h"
 
 namespace corvane {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "common/datetime.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "platform/internal_pages.h"
 #include "sitedata/data_files.h"
 #include "sitedata/run_description.h"

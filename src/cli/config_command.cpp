@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/config_migration.h"
-#include "app/password_cipher.h"
-#include "app/settings.h"
+#include "config/config_migration.h"
+#include "config/password_cipher.h"
+#include "config/settings.h"
 #include "cli/cli.h"
 #include "common/ascii.h"
 #include "common/error.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/config_migration.h"
-#include "app/password_cipher.h"
+#include "config/config_migration.h"
+#include "config/password_cipher.h"
 #include "cli/cli.h"
 #include "common/ascii.h"
 #include "common/error.h"

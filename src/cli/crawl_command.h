@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/site_values.h"
+#include "config/settings.h"
+#include "config/site_values.h"
 #include "cli/console_prompter.h"
 #include "common/ini.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/config_migration.h"
+#include "config/config_migration.h"
 #include "cli/cli.h"
 #include "common/ascii.h"
 #include "common/error.h"

@@ -4,11 +4,11 @@
 #include "common/text_hash.h"
 #include "crawl/crawl_run.h"
 #include "crawl/http_fetch.h"
-#include "crawl/link_class.h"
-#include "crawl/site_scope.h"
-#include "crawl/url_filters.h"
-#include "crawl/url_parts.h"
-#include "crawl/url_resolve.h"
+#include "url/link_class.h"
+#include "url/site_scope.h"
+#include "url/url_filters.h"
+#include "url/url_parts.h"
+#include "url/url_resolve.h"
 
 namespace corvane {
 

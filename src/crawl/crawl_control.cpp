@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/address_history.h"
-#include "app/switchable_message.h"
+#include "config/address_history.h"
+#include "config/switchable_message.h"
 #include "common/error.h"
 #include "common/linefile.h"
 #include "crawl/crawler.h"
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "crawl/http_fetch.h"
 #include "crawl/start_address_correction.h"
 #include "crawl/stopped_run.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_parts.h"
-#include "crawl/url_resolve.h"
+#include "url/url_encoding.h"
+#include "url/url_parts.h"
+#include "url/url_resolve.h"
 #include "sitedata/data_files.h"
 #include "sitedata/saved_data_restore.h"
 #include "sitedata/site_loader.h"
@@ -46,7 +46,7 @@ CrawlSettings crawlSettingsFrom(const Settings& s) {
     c.setFolderConfine = s.setFolderConfine;
     c.confineFolderText = s.confineFolderText;
     c.setOuterExclusion = s.setOuterExclusion;
-    c.excludedOuterLinks = s.excludedOuterLinks;
+    c.excludedExternalLinks = s.excludedExternalLinks;
     c.localIndex = s.localIndex;
     c.fetchWindow = clampFetchWindow(s.fetchWindow);
     return c;
@@ -90,7 +90,7 @@ std::array<std::string, 5> countTexts(const ListCounts& c) {
 }
 
 ListCounts listCounts(const SiteModel& m) {
-    return {m.pages().size(), m.resources().size(), m.outerLinks.size(), m.redirects().size(), m.errors.size()};
+    return {m.pages().size(), m.resources().size(), m.externalLinks.size(), m.redirects().size(), m.errors.size()};
 }
 
 CrawlControl::CrawlControl(fs::path programFolder, SiteModel& model, Prompter& prompter,
@@ -129,7 +129,7 @@ StartResult CrawlControl::start() {
                            : busy.pageRefresh ? kPageRefreshRunningText
                                               : kResourceRefreshRunningText;
         prompter_.ask(request(text, kCannotStartCaption, PromptIcon::Error));
-        observer_.switchToTab(busy.linkCheck ? ListTab::OuterLinks : ListTab::Resources);
+        observer_.switchToTab(busy.linkCheck ? ListTab::ExternalLinks : ListTab::Resources);
         return StartResult::Busy;
     }
     if (!ready_) return StartResult::NotReady;
@@ -265,7 +265,7 @@ bool CrawlControl::prepare() {
             model_.checked.clear();
             for (auto& p : model_.pages()) model_.checked.append(withoutDefaultMark(p.address));
             for (auto& r : model_.resources()) model_.checked.append(r.address);
-            for (auto& o : model_.outerLinks) model_.checked.append(o.address);
+            for (auto& o : model_.externalLinks) model_.checked.append(o.address);
             for (auto& r : model_.redirects()) model_.checked.append(r.source);
             for (auto& e : model_.errors) model_.queue.append(e.address);
             model_.errors.clear();
@@ -319,7 +319,7 @@ std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
     job->settings.startDepth = startDepth_;
     job->quick.loadFrom(job->settings);
     job->fetch = makeFetchSettings(settings, site, startAddress_, offline);
-    job->checkOuterLinks = settings.checkOuterLinks && !recheckMode_;
+    job->checkExternalLinks = settings.checkExternalLinks && !recheckMode_;
     job->dataFolder = dataFolder();
     job->resume = resumeMode_;
     job->recheck = recheckMode_;
@@ -435,7 +435,7 @@ RunSummary CrawlControl::finish() {
     mapText.reserve(mapSize);
     for (const auto& line : mapLines) mapText.append(line).push_back('\n');
     model_.linkMapText = std::move(mapText);
-    summary.sortOuterLinks = !busy.linkCheck;
+    summary.sortExternalLinks = !busy.linkCheck;
     summary.noticeText = remainingCount_ > 0 ? kStoppedNotice : kCompletedNotice;
 
     ready_ = true;

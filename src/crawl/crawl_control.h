@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/site_values.h"
-#include "app/sound_choice.h"
+#include "config/settings.h"
+#include "config/site_values.h"
+#include "config/sound_choice.h"
 #include "common/ini.h"
 #include "common/prompter.h"
 #include "crawl/crawl_job.h"
@@ -51,7 +51,7 @@ struct BusyWork {
     bool resourceRefresh = false;
 };
 
-enum class ListTab { Pages, Resources, OuterLinks, Errors, Redirects };
+enum class ListTab { Pages, Resources, ExternalLinks, Errors, Redirects };
 
 // The five counts in list order: pages, resources, external links,
 // redirects, errors.
@@ -69,7 +69,7 @@ struct RunSummary {
     std::string noticeText;     // the balloon text
     bool resumeOffered = false;
     bool noPage = false;        // "HTML データを取得できませんでした。" was shown
-    bool sortOuterLinks = true; // false while the link checker still runs
+    bool sortExternalLinks = true; // false while the link checker still runs
     long long totalSize = 0;    // bytes of pages and resources with a size
     long long unmeasured = 0;   // pages and resources without one
     std::string failure;        // the run ended by a failure of its own

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "crawl/crawl_observer.h"
-#include "crawl/crawl_settings.h"
+#include "url/crawl_settings.h"
 #include "crawl/http_fetch.h"
 #include "sitedata/site_model.h"
 
@@ -70,7 +70,7 @@ struct CrawlJob {
     CrawlSettings settings;
     QuickSettings quick;  // analysisGaugeShown is not in `settings`: set it here
     FetchSettings fetch;
-    bool checkOuterLinks = false;  // wake the link checker at the first external link
+    bool checkExternalLinks = false;  // wake the link checker at the first external link
 
     std::filesystem::path dataFolder;  // the site data folder, made when missing
     bool resume = false;               // continue a stopped run

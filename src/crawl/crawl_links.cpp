@@ -1,13 +1,13 @@
 #include "common/ascii.h"
 #include "crawl/crawl_run.h"
-#include "crawl/css_references.h"
-#include "crawl/html_entities.h"
-#include "crawl/link_class.h"
-#include "crawl/site_scope.h"
-#include "crawl/url_filters.h"
-#include "crawl/url_resolve.h"
+#include "html/css_references.h"
+#include "html/html_entities.h"
+#include "url/link_class.h"
+#include "url/site_scope.h"
+#include "url/url_filters.h"
+#include "url/url_resolve.h"
 #include "sitedata/error_record.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 
 namespace corvane {
 
@@ -52,7 +52,7 @@ void CrawlRun::takeLink(const PageContext& page, const CandidateLink& candidate)
     }
     if (model_.checked.contains(link.address)) return;
     markChecked(link.address);
-    outerLink(link.address);
+    externalLink(link.address);
 }
 
 void CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer,
@@ -89,33 +89,33 @@ void CrawlRun::processStyleReferences(const std::string& sheet, const std::strin
             processResource(link.address, referrer);
         } else if (!model_.checked.contains(link.address)) {
             markChecked(link.address);
-            if (!outerLink(link.address)) continue;
+            if (!externalLink(link.address)) continue;
         }
         links_->recordStyleReference(sheet, link.address, link.fragment);
     }
 }
 
-bool CrawlRun::outerLink(const std::string& address) {
+bool CrawlRun::externalLink(const std::string& address) {
     if (outerExclusionRejects(settings(), address)) return false;
-    TGaibu row;
+    ExternalLink row;
     row.address = address;
-    row.status = row.date = row.detail = row.further = std::string(kUnchecked);
-    row.icon = kOuterDefaultIcon;
-    model_.outerLinks.push_back(row);
-    const std::size_t index = model_.outerLinks.size() - 1;
-    observer_.outerLinkAdded(index, row);
-    files_->addOuterLink(OuterRecord::unchecked(address));
-    showCount(subpanel::kOuterLinks, "外部リンク数 ", model_.outerLinks.size());
-    if (job_.checkOuterLinks && !checkerWoken_) {
+    row.status = row.date = row.size = row.type = std::string(kUnchecked);
+    row.icon = kExternalLinkDefaultIcon;
+    model_.externalLinks.push_back(row);
+    const std::size_t index = model_.externalLinks.size() - 1;
+    observer_.externalLinkAdded(index, row);
+    files_->addExternalLink(ExternalLinkRecord::unchecked(address));
+    showCount(subpanel::kExternalLinks, "外部リンク数 ", model_.externalLinks.size());
+    if (job_.checkExternalLinks && !checkerWoken_) {
         checkerWoken_ = true;
-        observer_.wakeOuterLinkChecker();
+        observer_.wakeExternalLinkChecker();
     }
     return true;
 }
 
 void CrawlRun::addError(const std::string& address, const std::string& message, const std::string& referrer) {
     if (!errorKeys_.insert(address + '\0' + message).second) return;
-    model_.errors.push_back(TErrorLog{address, message, referrer});
+    model_.errors.push_back(CrawlError{address, message, referrer});
     const std::size_t row = model_.errors.size() - 1;
     observer_.showErrorTab();
     observer_.errorAdded(row, model_.errors[row]);

@@ -24,7 +24,7 @@ inline constexpr int kAnalysing = 9;
 namespace subpanel {
 inline constexpr int kPages = 0;
 inline constexpr int kResources = 1;
-inline constexpr int kOuterLinks = 2;
+inline constexpr int kExternalLinks = 2;
 inline constexpr int kRedirects = 3;
 inline constexpr int kErrors = 4;
 inline constexpr int kMessage = 5;  // messages about single addresses
@@ -64,16 +64,16 @@ public:
 
     // Rows, at the moment the record is written. `row` is the position in
     // its list.
-    virtual void pageAdded(std::size_t /*row*/, const TWebL& /*page*/) {}
+    virtual void pageAdded(std::size_t /*row*/, const PageEntry& /*page*/) {}
     // The page added last was taken out again (a stop during its analysis).
     virtual void pageRemoved(std::size_t /*row*/) {}
-    virtual void resourceAdded(std::size_t /*row*/, const TBinL& /*resource*/) {}
-    virtual void outerLinkAdded(std::size_t /*row*/, const TGaibu& /*link*/) {}
+    virtual void resourceAdded(std::size_t /*row*/, const ResourceEntry& /*resource*/) {}
+    virtual void externalLinkAdded(std::size_t /*row*/, const ExternalLink& /*link*/) {}
     // The error tab is shown just before; when it is the active tab the list
     // status bar shows "エラー数" and the count.
-    virtual void errorAdded(std::size_t /*row*/, const TErrorLog& /*error*/) {}
+    virtual void errorAdded(std::size_t /*row*/, const CrawlError& /*error*/) {}
     virtual void showErrorTab() {}
-    virtual void redirectAdded(std::size_t /*row*/, const TRedir& /*redirect*/) {}
+    virtual void redirectAdded(std::size_t /*row*/, const Redirect& /*redirect*/) {}
     // The target of that redirect lies outside the site.
     virtual void redirectOutside(std::size_t /*row*/) {}
 
@@ -97,7 +97,7 @@ public:
     virtual void insertIntoFolderTree(const TreeFile& /*file*/) {}
 
     // The first external link of the run: the suspended link checker may start.
-    virtual void wakeOuterLinkChecker() {}
+    virtual void wakeExternalLinkChecker() {}
 };
 
 // The observer that shows nothing.

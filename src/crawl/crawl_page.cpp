@@ -6,18 +6,18 @@
 #include "common/datetime.h"
 #include "common/digest.h"
 #include "crawl/crawl_run.h"
-#include "crawl/file_types.h"
-#include "crawl/folder_structure.h"
-#include "crawl/html_link_candidates.h"
-#include "crawl/html_metadata.h"
-#include "crawl/html_page.h"
-#include "crawl/html_prepare.h"
-#include "crawl/link_class.h"
-#include "crawl/site_scope.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_filters.h"
-#include "crawl/url_parts.h"
-#include "crawl/url_resolve.h"
+#include "url/file_types.h"
+#include "sitedata/folder_structure.h"
+#include "html/html_link_candidates.h"
+#include "html/html_metadata.h"
+#include "html/html_page.h"
+#include "html/html_prepare.h"
+#include "url/link_class.h"
+#include "url/site_scope.h"
+#include "url/url_encoding.h"
+#include "url/url_filters.h"
+#include "url/url_parts.h"
+#include "url/url_resolve.h"
 #include "sitedata/page_record.h"
 #include "sitedata/redirect_record.h"
 
@@ -193,7 +193,7 @@ void CrawlRun::handleRedirect(const std::string& source, const std::string& targ
     response_.reset();
     if (!redirectSourcesSeen_.insert(source).second) return;
 
-    model_.addRedirect(TRedir{source, target, 0});
+    model_.addRedirect(Redirect{source, target, 0});
     const std::size_t row = model_.redirects().size() - 1;
     observer_.redirectAdded(row, model_.redirects()[row]);
     files_->addRedirect(RedirectRecord{source, target, false});
@@ -209,7 +209,7 @@ void CrawlRun::handleRedirect(const std::string& source, const std::string& targ
     }
     if (model_.checked.contains(target)) return;
     markChecked(target);
-    if (outerLink(target)) {
+    if (externalLink(target)) {
         model_.setRedirectOutside(row, true);
         observer_.redirectOutside(row);
     }
@@ -255,7 +255,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
 
     const std::size_t row = model_.pages().size();
     showCount(subpanel::kPages, "ページ数 ", row);
-    TWebL rowData{title,         std::to_string(row), stored,      displayDate(body.date),
+    PageEntry rowData{title,         std::to_string(row), stored,      displayDate(body.date),
                   body.size,     type,                body.date,   referrer,
                   analysis.description, analysis.keywords, analysis.h1, icon};
     model_.addPage(rowData);

@@ -7,11 +7,11 @@
 
 #include "common/ascii.h"
 #include "crawl/crawl_run.h"
-#include "crawl/folder_structure.h"
-#include "crawl/html_charset.h"
-#include "crawl/link_class.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_parts.h"
+#include "sitedata/folder_structure.h"
+#include "html/html_charset.h"
+#include "url/link_class.h"
+#include "url/url_encoding.h"
+#include "url/url_parts.h"
 #include "sitedata/resource_record.h"
 
 namespace corvane {
@@ -192,7 +192,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
     if (name == "nodata") return;
 
     const std::size_t row = model_.resources().size();
-    TBinL rowData{name, std::to_string(row), address, displayDate(date), size, type, date, referrer, icon};
+    ResourceEntry rowData{name, std::to_string(row), address, displayDate(date), size, type, date, referrer, icon};
     model_.addResource(rowData);
     observer_.resourceAdded(row, rowData);
     showCount(subpanel::kResources, "リソース数 ", model_.resources().size());

@@ -12,10 +12,10 @@
 #include "common/text_hash.h"
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
-#include "crawl/html_attribute_scan.h"
-#include "crawl/link_class.h"
+#include "html/html_attribute_scan.h"
+#include "url/link_class.h"
 #include "crawl/page_study.h"
-#include "crawl/url_resolve.h"
+#include "url/url_resolve.h"
 #include "platform/http_client.h"
 #include "sitedata/link_lines.h"
 #include "sitedata/link_recorder.h"
@@ -97,7 +97,7 @@ private:
                     std::optional<LinkClass> addressClass = std::nullopt);
     void processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text);
     // True when the link was listed.
-    bool outerLink(const std::string& address);
+    bool externalLink(const std::string& address);
     void addError(const std::string& address, const std::string& message, const std::string& referrer);
     std::size_t iconIndex(const std::string& key, const std::string& picture = {});
 

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <fstream>
 
-#include "app/settings.h"
-#include "app/site_values.h"
+#include "config/settings.h"
+#include "config/site_values.h"
 #include "crawl/http_status_text.h"
 #include "crawl/server_date.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 #include "platform/curl_http_client.h"
 
 namespace corvane {

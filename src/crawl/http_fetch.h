@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "platform/http_client.h"
 
 // Talking to web servers for the crawler, the refresh and checking threads

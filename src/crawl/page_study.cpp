@@ -2,11 +2,11 @@
 
 #include "common/ascii.h"
 #include "crawl/crawl_run.h"
-#include "crawl/html_entities.h"
-#include "crawl/html_link_candidates.h"
-#include "crawl/html_metadata.h"
-#include "crawl/html_prepare.h"
-#include "crawl/link_class.h"
+#include "html/html_entities.h"
+#include "html/html_link_candidates.h"
+#include "html/html_metadata.h"
+#include "html/html_prepare.h"
+#include "url/link_class.h"
 
 namespace corvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "crawl/html_attribute_scan.h"
-#include "crawl/html_page.h"
-#include "crawl/url_resolve.h"
+#include "html/html_attribute_scan.h"
+#include "html/html_page.h"
+#include "url/url_resolve.h"
 #include "sitedata/link_lines.h"
 
 // What the analysis of a page finds before anything is recorded. It depends

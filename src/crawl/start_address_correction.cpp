@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/ascii.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 
 namespace corvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/datetime.h"
 #include "common/linefile.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 #include "sitedata/checked_lines.h"
 #include "sitedata/data_files.h"
 #include "sitedata/field_forms.h"
@@ -51,7 +51,7 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
 
     if (fs::exists(file(datafile::kList), ec))
         for (auto& r : readPageRecords(file(datafile::kList))) {
-            TWebL p;
+            PageEntry p;
             p.title = r.title.empty() ? r.address : r.title;
             p.row = r.row;
             p.address = r.address;
@@ -67,7 +67,7 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
         }
     if (fs::exists(file(datafile::kBinList), ec))
         for (auto& r : readResourceRecords(file(datafile::kBinList))) {
-            TBinL b;
+            ResourceEntry b;
             b.name = r.name;
             b.row = r.row;
             b.address = r.address;
@@ -79,13 +79,13 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
             model.addResource(std::move(b));
         }
     if (fs::exists(file(datafile::kOuterList), ec))
-        for (auto& r : readOuterRecords(file(datafile::kOuterList)))
-            model.outerLinks.push_back(TGaibu{r.address, r.status, r.date, r.detail, {}, r.further, r.icon});
+        for (auto& r : readExternalLinkRecords(file(datafile::kOuterList)))
+            model.externalLinks.push_back(ExternalLink{r.address, r.status, r.date, r.size, {}, r.type, r.icon});
     if (fs::exists(errors, ec))
-        for (auto& r : readErrorRecords(errors)) model.errors.push_back(TErrorLog{r.address, r.message, r.referrer});
+        for (auto& r : readErrorRecords(errors)) model.errors.push_back(CrawlError{r.address, r.message, r.referrer});
     if (fs::exists(file(datafile::kRedirect), ec))
         for (auto& r : readRedirectRecords(file(datafile::kRedirect)))
-            model.addRedirect(TRedir{r.source, r.target, static_cast<std::uint8_t>(r.outside ? 1 : 0)});
+            model.addRedirect(Redirect{r.source, r.target, static_cast<std::uint8_t>(r.outside ? 1 : 0)});
 
     for (auto& line : linesIfAny(file(datafile::kLinks))) model.linkTargets.append(line);
     for (auto& line : linesIfAny(file(datafile::kLinks2))) model.linkSources.append(line);

@@ -4,8 +4,8 @@
 
 #include "common/error.h"
 #include "common/linefile.h"
-#include "crawl/folder_structure.h"
-#include "crawl/folder_tree.h"
+#include "sitedata/folder_structure.h"
+#include "sitedata/folder_tree.h"
 #include "sitedata/checked_lines.h"
 #include "sitedata/data_files.h"
 #include "sitedata/folder_lines.h"

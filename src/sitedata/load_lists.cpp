@@ -1,7 +1,7 @@
 #include "sitedata/load_lists.h"
 
 #include "common/error.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 #include "sitedata/data_files.h"
 #include "sitedata/link_lines.h"
 #include "sitedata/list_upgrades.h"
@@ -109,7 +109,7 @@ bool loadPages(ListLoadContext& c, SiteModel& model) {
     std::size_t done = 0;
     for (auto& r : read.records) {
         if (c.totals) c.totals->add(r.size);
-        TWebL page = pageRow(std::move(r));
+        PageEntry page = pageRow(std::move(r));
         model.fileFolders.insert(folderOf(page.address));
         model.addPage(std::move(page));
         gauge.at(++done);
@@ -127,7 +127,7 @@ void loadResources(ListLoadContext& c, SiteModel& model) {
     RecordGauge gauge(c.progress, lines->size() / n);
     for (std::size_t i = 0; i + n <= lines->size(); i += n) {
         try {
-            TBinL resource = resourceRow(ResourceRecord::fromLines(&(*lines)[i]));
+            ResourceEntry resource = resourceRow(ResourceRecord::fromLines(&(*lines)[i]));
             if (c.totals) c.totals->add(resource.size);
             model.fileFolders.insert(folderOf(resource.address));
             model.addResource(std::move(resource));
@@ -139,15 +139,15 @@ void loadResources(ListLoadContext& c, SiteModel& model) {
     c.progress.text(loadtext::kResourcesDone);
 }
 
-void loadOuterLinks(ListLoadContext& c, SiteModel& model) {
+void loadExternalLinks(ListLoadContext& c, SiteModel& model) {
     if (!c.files.exists(datafile::kOuterList)) return;
     auto lines = readListLines(c, datafile::kOuterList, loadtext::kOuterFailed);
     if (!lines) return;
     const std::size_t n = datafile::kOuterLines;
     c.progress.text(loadtext::kOuterReading);
-    model.outerLinks.reserve(lines->size() / n);
+    model.externalLinks.reserve(lines->size() / n);
     for (std::size_t i = 0; i + n <= lines->size(); i += n)
-        model.outerLinks.push_back(outerRow(OuterRecord::fromLines(&(*lines)[i])));
+        model.externalLinks.push_back(outerRow(ExternalLinkRecord::fromLines(&(*lines)[i])));
     c.progress.text(loadtext::kOuterDone);
 }
 
@@ -159,7 +159,7 @@ void loadRedirects(ListLoadContext& c, SiteModel& model) {
     c.progress.text(loadtext::kRedirectsReading);
     for (std::size_t i = 0; i + n <= lines->size(); i += n) {
         RedirectRecord r = RedirectRecord::fromLines(&(*lines)[i]);
-        model.addRedirect(TRedir{std::move(r.source), std::move(r.target), static_cast<std::uint8_t>(r.outside)});
+        model.addRedirect(Redirect{std::move(r.source), std::move(r.target), static_cast<std::uint8_t>(r.outside)});
     }
     c.progress.text(loadtext::kRedirectsDone);
 }
@@ -178,7 +178,7 @@ void loadErrors(ListLoadContext& c, SiteModel& model) {
     }
     model.errors.reserve(read.records.size());
     for (auto& r : read.records)
-        model.errors.push_back(TErrorLog{std::move(r.address), std::move(r.message), std::move(r.referrer)});
+        model.errors.push_back(CrawlError{std::move(r.address), std::move(r.message), std::move(r.referrer)});
     c.progress.text(loadtext::kErrorsDone);
 }
 

@@ -34,7 +34,7 @@ struct ListLoadContext {
 bool loadPages(ListLoadContext& c, SiteModel& model);
 // The other lists: a failure shows its message and the load goes on.
 void loadResources(ListLoadContext& c, SiteModel& model);
-void loadOuterLinks(ListLoadContext& c, SiteModel& model);
+void loadExternalLinks(ListLoadContext& c, SiteModel& model);
 void loadRedirects(ListLoadContext& c, SiteModel& model);
 void loadErrors(ListLoadContext& c, SiteModel& model);
 void loadMailLinks(ListLoadContext& c, SiteModel& model);

@@ -23,8 +23,8 @@ DateColumns dateColumns(std::string_view field) {
     return {std::string(field), {}};
 }
 
-TWebL pageRow(PageRecord r) {
-    TWebL p;
+PageEntry pageRow(PageRecord r) {
+    PageEntry p;
     auto date = dateColumns(r.date);
     p.title = r.title.empty() ? r.address : std::move(r.title);
     p.row = std::move(r.row);
@@ -41,8 +41,8 @@ TWebL pageRow(PageRecord r) {
     return p;
 }
 
-TBinL resourceRow(ResourceRecord r) {
-    TBinL b;
+ResourceEntry resourceRow(ResourceRecord r) {
+    ResourceEntry b;
     auto date = dateColumns(r.date);
     b.name = std::move(r.name);
     b.row = std::move(r.row);
@@ -56,16 +56,16 @@ TBinL resourceRow(ResourceRecord r) {
     return b;
 }
 
-TGaibu outerRow(OuterRecord r) {
+ExternalLink outerRow(ExternalLinkRecord r) {
     auto orUnchecked = [](std::string s) { return s.empty() ? std::string(kUnchecked) : s; };
-    TGaibu g;
+    ExternalLink g;
     auto date = dateColumns(r.date);
     g.address = std::move(r.address);
     g.status = orUnchecked(std::move(r.status));
     g.date = orUnchecked(std::move(date.text));
-    g.detail = orUnchecked(std::move(r.detail));
+    g.size = orUnchecked(std::move(r.size));
     g.dateValue = std::move(date.value);
-    g.further = std::move(r.further);
+    g.type = std::move(r.type);
     g.icon = r.icon;
     return g;
 }

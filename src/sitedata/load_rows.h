@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/resource_record.h"
 #include "sitedata/site_records.h"
@@ -21,10 +21,10 @@ struct DateColumns {
 };
 DateColumns dateColumns(std::string_view field);
 
-TWebL pageRow(PageRecord record);
-TBinL resourceRow(ResourceRecord record);
+PageEntry pageRow(PageRecord record);
+ResourceEntry resourceRow(ResourceRecord record);
 // Line 5 of the record ("further") is field 6; field 5, the date value,
 // comes from the date line. Empty results read as "(unchecked)".
-TGaibu outerRow(OuterRecord record);
+ExternalLink outerRow(ExternalLinkRecord record);
 
 }  // namespace corvane

@@ -71,7 +71,7 @@ RunDescription parseDescription(const std::vector<std::pair<std::string, std::st
         else if (equalsNoCase(key, "requests")) d.requests = integer(0);
         else if (equalsNoCase(key, "totalsize")) d.totalSize = integer(0);
         else if (equalsNoCase(key, "unmeasured")) d.unmeasured = integer(0);
-        else if (equalsNoCase(key, "unchecked_outerlinks")) d.uncheckedOuterLinks = integer(-1);
+        else if (equalsNoCase(key, "unchecked_outerlinks")) d.uncheckedExternalLinks = integer(-1);
     }
     return d;
 }

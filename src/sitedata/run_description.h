@@ -50,7 +50,7 @@ struct RunDescription {
     long long requests = 0;
     long long totalSize = 0;
     long long unmeasured = 0;
-    long long uncheckedOuterLinks = -1;
+    long long uncheckedExternalLinks = -1;
 };
 
 // The description keys of any section (the saved data's own section of

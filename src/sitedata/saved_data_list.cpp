@@ -2,7 +2,7 @@
 
 #include "common/ascii.h"
 #include "common/datetime.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "sitedata/data_files.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_names.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "common/ascii.h"
 #include "common/encoding.h"
 

@@ -28,7 +28,7 @@ std::string savedDateField(const std::string& dateValue, const std::string& date
     return "*" + dateValue;
 }
 
-PageRecord pageRecordOf(const TWebL& p) {
+PageRecord pageRecordOf(const PageEntry& p) {
     PageRecord r;
     r.title = p.title;
     r.row = p.row;
@@ -44,7 +44,7 @@ PageRecord pageRecordOf(const TWebL& p) {
     return r;
 }
 
-ResourceRecord resourceRecordOf(const TBinL& b) {
+ResourceRecord resourceRecordOf(const ResourceEntry& b) {
     ResourceRecord r;
     r.name = b.name;
     r.row = b.row;
@@ -57,22 +57,22 @@ ResourceRecord resourceRecordOf(const TBinL& b) {
     return r;
 }
 
-OuterRecord outerRecordOf(const TGaibu& g) {
-    OuterRecord r;
+ExternalLinkRecord outerRecordOf(const ExternalLink& g) {
+    ExternalLinkRecord r;
     r.address = g.address;
     r.status = g.status;
     r.date = savedDateField(g.dateValue, g.date);
-    r.detail = g.detail;
-    r.further = g.further;
+    r.size = g.size;
+    r.type = g.type;
     r.icon = g.icon;
     return r;
 }
 
-ErrorRecord errorRecordOf(const TErrorLog& e) { return ErrorRecord{e.address, e.message, e.extra}; }
+ErrorRecord errorRecordOf(const CrawlError& e) { return ErrorRecord{e.address, e.message, e.extra}; }
 
 std::string pageListBytes(const SiteModel& model) { return recordBytes(model.pages(), pageRecordOf); }
 std::string resourceListBytes(const SiteModel& model) { return recordBytes(model.resources(), resourceRecordOf); }
-std::string outerListBytes(const SiteModel& model) { return recordBytes(model.outerLinks, outerRecordOf); }
+std::string outerListBytes(const SiteModel& model) { return recordBytes(model.externalLinks, outerRecordOf); }
 std::string errorListBytes(const SiteModel& model) { return recordBytes(model.errors, errorRecordOf); }
 
 std::string lineFileBytes(const std::vector<std::string>& lines) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "sitedata/error_record.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/resource_record.h"
 #include "sitedata/site_model.h"
@@ -16,10 +16,10 @@ namespace corvane {
 // they are; without a day count, the date text as shown.
 std::string savedDateField(const std::string& dateValue, const std::string& dateText);
 
-PageRecord pageRecordOf(const TWebL& page);
-ResourceRecord resourceRecordOf(const TBinL& resource);
-OuterRecord outerRecordOf(const TGaibu& link);
-ErrorRecord errorRecordOf(const TErrorLog& error);
+PageRecord pageRecordOf(const PageEntry& page);
+ResourceRecord resourceRecordOf(const ResourceEntry& resource);
+ExternalLinkRecord outerRecordOf(const ExternalLink& link);
+ErrorRecord errorRecordOf(const CrawlError& error);
 
 // Whole files as code page 932 bytes, every line ended by CR LF.
 std::string pageListBytes(const SiteModel& model);

@@ -8,8 +8,8 @@
 #include "common/datetime.h"
 #include "common/error.h"
 #include "common/ini.h"
-#include "crawl/folder_structure.h"
-#include "crawl/folder_tree.h"
+#include "sitedata/folder_structure.h"
+#include "sitedata/folder_tree.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/data_files.h"
 #include "sitedata/finaliser.h"
@@ -177,8 +177,8 @@ void saveChangedLists(SaveContext& ctx, const std::string& log, const fs::path& 
         fromModel("List.cvz", model.pages().size() * 10, [&model] { return pageListBytes(model); });
     if (has(log, changelog::kResources))
         fromModel("BinList.cvz", model.resources().size() * 7, [&model] { return resourceListBytes(model); });
-    if (has(log, changelog::kOuterLinks))
-        fromModel("OuterList.cvz", model.outerLinks.size() * 6, [&model] { return outerListBytes(model); });
+    if (has(log, changelog::kExternalLinks))
+        fromModel("OuterList.cvz", model.externalLinks.size() * 6, [&model] { return outerListBytes(model); });
     if (has(log, changelog::kFolders) || has(log, changelog::kErrors))
         fromModel("Error.cvz", model.errors.size() * 2, [&model] { return errorListBytes(model); });
     if (has(log, changelog::kFolders)) {
@@ -205,7 +205,7 @@ void saveChangedLists(SaveContext& ctx, const std::string& log, const fs::path& 
     runOrThrow(ctx, std::move(tasks), [&](const std::string& label) {
         if (label == "List.cvz") ctx.observer->status(kSavingPages);
         else if (label == "BinList.cvz") ctx.observer->status(kSavingResources);
-        else if (label == "OuterList.cvz") ctx.observer->status(kSavingOuterLinks);
+        else if (label == "OuterList.cvz") ctx.observer->status(kSavingExternalLinks);
         else if (label == "Error.cvz") ctx.observer->status(kSavingErrors);
     });
 }
@@ -217,7 +217,7 @@ IniEntries readSiteData(const fs::path& file) {
 }
 
 // External links of the temporary data, for a save without the model.
-std::size_t savedOuterLinkCount(const fs::path& temp) {
+std::size_t savedExternalLinkCount(const fs::path& temp) {
     const fs::path file = temp / datafile::kOuterList;
     if (fileSize(file) == 0) return 0;
     return readRecordLines(file, datafile::kOuterLines).size() / datafile::kOuterLines;
@@ -296,7 +296,7 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
 
         saveChangedLists(ctx, log, target);
         if (ctx.observer) ctx.observer->status(kCompleting);
-        if (has(log, changelog::kPages) || has(log, changelog::kResources) || has(log, changelog::kOuterLinks)) {
+        if (has(log, changelog::kPages) || has(log, changelog::kResources) || has(log, changelog::kExternalLinks)) {
             if (ctx.observer) ctx.observer->status(std::string("Icons.cvz") + kMakingListSuffix);
             compressBytesToFile(lineFileBytes(ctx.model.iconNames.toVector()), target / "Icons.cvz");
         }
@@ -344,10 +344,10 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
         const long long unmeasured = number("unmeasured", id.unmeasured);
         if (unmeasured >= 1) setEntry(section, "unmeasured", std::to_string(unmeasured));
         else eraseEntry(section, "unmeasured");
-        long long outer = number("unchecked_outerlinks", id.uncheckedOuterLinks);
+        long long outer = number("unchecked_outerlinks", id.uncheckedExternalLinks);
         if (!modelHolds && !findEntry(base, "unchecked_outerlinks")) outer = -1;
         if (outer < 0) {
-            outer = static_cast<long long>(modelHolds ? ctx.model.outerLinks.size() : savedOuterLinkCount(temp));
+            outer = static_cast<long long>(modelHolds ? ctx.model.externalLinks.size() : savedExternalLinkCount(temp));
         }
         setEntry(section, "unchecked_outerlinks", std::to_string(outer));
 

@@ -15,7 +15,7 @@ namespace changelog {
 inline constexpr char kCrawl = 'A';          // full save from the temporary folder
 inline constexpr char kPages = 'B';          // List.cvz
 inline constexpr char kResources = 'C';      // BinList.cvz
-inline constexpr char kOuterLinks = 'D';     // OuterList.cvz
+inline constexpr char kExternalLinks = 'D';     // OuterList.cvz
 inline constexpr char kReserved = 'E';       // List.cvz
 inline constexpr char kFolders = 'F';        // Error.cvz and the folder files
 inline constexpr char kErrors = 'G';         // Error.cvz

@@ -33,8 +33,8 @@ std::vector<ResourceRecord> readResourceRecords(const std::filesystem::path& pat
     return readRecords<ResourceRecord>(path, datafile::kResourceLines, true);
 }
 
-std::vector<OuterRecord> readOuterRecords(const std::filesystem::path& path) {
-    return readRecords<OuterRecord>(path, datafile::kOuterLines, false);
+std::vector<ExternalLinkRecord> readExternalLinkRecords(const std::filesystem::path& path) {
+    return readRecords<ExternalLinkRecord>(path, datafile::kOuterLines, false);
 }
 
 std::vector<RedirectRecord> readRedirectRecords(const std::filesystem::path& path) {

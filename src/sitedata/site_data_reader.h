@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sitedata/error_record.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/redirect_record.h"
 #include "sitedata/resource_record.h"
@@ -18,7 +18,7 @@ namespace corvane {
 std::vector<PageRecord> readPageRecords(const std::filesystem::path& path);
 // A record whose icon index is not a number is skipped.
 std::vector<ResourceRecord> readResourceRecords(const std::filesystem::path& path);
-std::vector<OuterRecord> readOuterRecords(const std::filesystem::path& path);
+std::vector<ExternalLinkRecord> readExternalLinkRecords(const std::filesystem::path& path);
 std::vector<RedirectRecord> readRedirectRecords(const std::filesystem::path& path);
 std::vector<ErrorRecord> readErrorRecords(const std::filesystem::path& path);
 // MA.cvx decoded; a line that is not Base64 is skipped.

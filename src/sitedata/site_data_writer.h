@@ -6,7 +6,7 @@
 
 #include "sitedata/error_record.h"
 #include "sitedata/link_lines.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/record_file.h"
 #include "sitedata/redirect_record.h"
@@ -37,7 +37,7 @@ public:
     void addMailLink(const MailLink& link) { mail_->writeLine(link.encodedLine()); }
     void addPage(const PageRecord& r) { list_->write(r.toLines()); }
     void addResource(const ResourceRecord& r) { binList_->write(r.toLines()); }
-    void addOuterLink(const OuterRecord& r) { outerList_->write(r.toLines()); }
+    void addExternalLink(const ExternalLinkRecord& r) { outerList_->write(r.toLines()); }
     void addRedirect(const RedirectRecord& r) { redirect_->write(r.toLines()); }
     void addError(const ErrorRecord& r) { errata_->write(r.toLines()); }
     void addRequest(std::string_view address) { requests_->writeLine(address); }

@@ -5,8 +5,8 @@
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/ini.h"
-#include "crawl/folder_structure.h"
-#include "crawl/url_parts.h"
+#include "sitedata/folder_structure.h"
+#include "url/url_parts.h"
 #include "sitedata/checked_lines.h"
 #include "sitedata/data_file_store.h"
 #include "sitedata/data_files.h"
@@ -60,7 +60,7 @@ public:
         if (d.totalSize == 0) context_.totals = &totals;
         if (!loadPages(context_, model)) throw Failed{};
         loadResources(context_, model);
-        loadOuterLinks(context_, model);
+        loadExternalLinks(context_, model);
         loadRedirects(context_, model);
         loadErrors(context_, model);
         loadMailLinks(context_, model);
@@ -190,7 +190,7 @@ private:
         id.requests = d.requests;
         id.totalSize = d.totalSize == 0 ? totals.total : d.totalSize;
         id.unmeasured = d.totalSize == 0 ? totals.unmeasured : d.unmeasured;
-        id.uncheckedOuterLinks = d.uncheckedOuterLinks;
+        id.uncheckedExternalLinks = d.uncheckedExternalLinks;
     }
 
     const LoadSource& source_;
@@ -213,10 +213,10 @@ std::optional<std::size_t> startPageIndex(const SiteModel& model, std::string_vi
 LoadResult loadSiteData(std::string_view name, SiteModel& model, Prompter& prompter, SiteDataProgress& progress,
                         const LoadOptions& options) {
     LoadResult result;
-    if (options.outerLinkCheckRunning) {
+    if (options.externalLinkCheckRunning) {
         prompter.ask(PromptRequest{std::string(loadtext::kCheckRunning), std::string(loadtext::kInformationCaption),
                                    PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok, true});
-        result.showOuterLinkList = true;
+        result.showExternalLinkList = true;
         return result;
     }
     const DataIdentity& open = model.identity;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/site_values.h"
+#include "config/site_values.h"
 #include "common/prompter.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/load_source.h"
@@ -24,7 +24,7 @@ class FolderStructure;
 
 struct LoadOptions {
     // What the window knows before a load.
-    bool outerLinkCheckRunning = false;
+    bool externalLinkCheckRunning = false;
     bool overwriteEnabled = false;  // the open data has unsaved changes
     // Saves the open data when the user answers Yes to saving first; false
     // when that failed, which stops the load so that nothing is lost.
@@ -44,7 +44,7 @@ struct LoadResult {
     bool loaded() const { return outcome == Outcome::Loaded; }
 
     // Declined because the external-link check runs: show its list.
-    bool showOuterLinkList = false;
+    bool showExternalLinkList = false;
     // Set when the failure was not one the user was told of.
     std::string failure;
 

@@ -2,13 +2,13 @@
 
 namespace corvane {
 
-std::size_t SiteModel::addPage(TWebL page) {
+std::size_t SiteModel::addPage(PageEntry page) {
     pageUrls_.append(page.address);
     pages_.push_back(std::move(page));
     return pages_.size() - 1;
 }
 
-std::size_t SiteModel::addResource(TBinL resource) {
+std::size_t SiteModel::addResource(ResourceEntry resource) {
     resourceUrls_.append(resource.address);
     resources_.push_back(std::move(resource));
     return resources_.size() - 1;
@@ -50,7 +50,7 @@ bool SiteModel::setResourceField(std::size_t i, int n, std::string value) {
     return true;
 }
 
-void SiteModel::addRedirect(TRedir redirect) {
+void SiteModel::addRedirect(Redirect redirect) {
     redirectTargets_.push_back(redirect.target);
     redirects_.push_back(std::move(redirect));
 }
@@ -74,7 +74,7 @@ void SiteModel::clear() {
     resourceUrls_.clear();
     redirects_.clear();
     redirectTargets_.clear();
-    outerLinks.clear();
+    externalLinks.clear();
     errors.clear();
     folders.clear();
     folderPaths.clear();

@@ -27,7 +27,7 @@ struct DataIdentity {
     long long requests = 0;
     long long totalSize = 0;
     long long unmeasured = 0;
-    long long uncheckedOuterLinks = -1;  // -1: no check has run
+    long long uncheckedExternalLinks = -1;  // -1: no check has run
     bool temporary = false;              // the last run's data, not saved data
 
     bool operator==(const DataIdentity&) const = default;
@@ -36,12 +36,12 @@ struct DataIdentity {
 class SiteModel {
 public:
     // Pages and resources with their address lists, kept parallel.
-    const std::vector<TWebL>& pages() const { return pages_; }
-    const std::vector<TBinL>& resources() const { return resources_; }
+    const std::vector<PageEntry>& pages() const { return pages_; }
+    const std::vector<ResourceEntry>& resources() const { return resources_; }
     const IndexedStringList& pageUrls() const { return pageUrls_; }
     const IndexedStringList& resourceUrls() const { return resourceUrls_; }
-    std::size_t addPage(TWebL page);
-    std::size_t addResource(TBinL resource);
+    std::size_t addPage(PageEntry page);
+    std::size_t addResource(ResourceEntry resource);
     void removePage(std::size_t i);
     void removeResource(std::size_t i);
     std::optional<std::size_t> pageIndexOf(std::string_view address) const { return pageUrls_.indexOf(address); }
@@ -61,14 +61,14 @@ public:
     int resourceIcon(std::size_t i) const { return i < resources_.size() ? resources_[i].icon : -1; }
 
     // Redirects with their target list, kept parallel.
-    const std::vector<TRedir>& redirects() const { return redirects_; }
+    const std::vector<Redirect>& redirects() const { return redirects_; }
     const std::vector<std::string>& redirectTargets() const { return redirectTargets_; }
-    void addRedirect(TRedir redirect);
+    void addRedirect(Redirect redirect);
     void setRedirectOutside(std::size_t i, bool outside) { redirects_.at(i).outside = outside ? 1 : 0; }
 
-    std::vector<TGaibu> outerLinks;
-    std::vector<TErrorLog> errors;
-    std::vector<TTreeData> folders;  // the tree's nodes in pre-order
+    std::vector<ExternalLink> externalLinks;
+    std::vector<CrawlError> errors;
+    std::vector<FolderEntry> folders;  // the tree's nodes in pre-order
 
     // Folder index lists: entry i of each belongs to folder index i.
     IndexedStringList folderPaths;         // FolderPathList
@@ -102,11 +102,11 @@ public:
     void clear();
 
 private:
-    std::vector<TWebL> pages_;
-    std::vector<TBinL> resources_;
+    std::vector<PageEntry> pages_;
+    std::vector<ResourceEntry> resources_;
     IndexedStringList pageUrls_;
     IndexedStringList resourceUrls_;
-    std::vector<TRedir> redirects_;
+    std::vector<Redirect> redirects_;
     std::vector<std::string> redirectTargets_;
 };
 

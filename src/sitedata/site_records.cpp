@@ -11,32 +11,32 @@ std::string* pick(R& r, int n, std::string R::* const (&fields)[N]) {
     return &(r.*fields[n - 1]);
 }
 
-constexpr std::string TWebL::* kWebL[] = {
-    &TWebL::title, &TWebL::row,      &TWebL::address,     &TWebL::date,
-    &TWebL::size,  &TWebL::type,     &TWebL::dateValue,   &TWebL::referrer,
-    &TWebL::description, &TWebL::keywords, &TWebL::heading};
-constexpr std::string TBinL::* kBinL[] = {&TBinL::name, &TBinL::row,  &TBinL::address,
-                                           &TBinL::date, &TBinL::size, &TBinL::type,
-                                           &TBinL::dateValue, &TBinL::referrer};
-constexpr std::string TGaibu::* kGaibu[] = {&TGaibu::address, &TGaibu::status,    &TGaibu::date,
-                                             &TGaibu::detail,  &TGaibu::dateValue, &TGaibu::further};
-constexpr std::string TErrorLog::* kErrorLog[] = {&TErrorLog::address, &TErrorLog::message,
-                                                   &TErrorLog::extra};
-constexpr std::string TRedir::* kRedir[] = {&TRedir::source, &TRedir::target};
+constexpr std::string PageEntry::* kWebL[] = {
+    &PageEntry::title, &PageEntry::row,      &PageEntry::address,     &PageEntry::date,
+    &PageEntry::size,  &PageEntry::type,     &PageEntry::dateValue,   &PageEntry::referrer,
+    &PageEntry::description, &PageEntry::keywords, &PageEntry::heading};
+constexpr std::string ResourceEntry::* kBinL[] = {&ResourceEntry::name, &ResourceEntry::row,  &ResourceEntry::address,
+                                           &ResourceEntry::date, &ResourceEntry::size, &ResourceEntry::type,
+                                           &ResourceEntry::dateValue, &ResourceEntry::referrer};
+constexpr std::string ExternalLink::* kGaibu[] = {&ExternalLink::address, &ExternalLink::status,    &ExternalLink::date,
+                                             &ExternalLink::size,  &ExternalLink::dateValue, &ExternalLink::type};
+constexpr std::string CrawlError::* kErrorLog[] = {&CrawlError::address, &CrawlError::message,
+                                                   &CrawlError::extra};
+constexpr std::string Redirect::* kRedir[] = {&Redirect::source, &Redirect::target};
 
 }  // namespace
 
-const std::string* TWebL::field(int n) const { return pick(const_cast<TWebL&>(*this), n, kWebL); }
-std::string* TWebL::field(int n) { return pick(*this, n, kWebL); }
-const std::string* TBinL::field(int n) const { return pick(const_cast<TBinL&>(*this), n, kBinL); }
-std::string* TBinL::field(int n) { return pick(*this, n, kBinL); }
-const std::string* TGaibu::field(int n) const { return pick(const_cast<TGaibu&>(*this), n, kGaibu); }
-std::string* TGaibu::field(int n) { return pick(*this, n, kGaibu); }
-const std::string* TErrorLog::field(int n) const {
-    return pick(const_cast<TErrorLog&>(*this), n, kErrorLog);
+const std::string* PageEntry::field(int n) const { return pick(const_cast<PageEntry&>(*this), n, kWebL); }
+std::string* PageEntry::field(int n) { return pick(*this, n, kWebL); }
+const std::string* ResourceEntry::field(int n) const { return pick(const_cast<ResourceEntry&>(*this), n, kBinL); }
+std::string* ResourceEntry::field(int n) { return pick(*this, n, kBinL); }
+const std::string* ExternalLink::field(int n) const { return pick(const_cast<ExternalLink&>(*this), n, kGaibu); }
+std::string* ExternalLink::field(int n) { return pick(*this, n, kGaibu); }
+const std::string* CrawlError::field(int n) const {
+    return pick(const_cast<CrawlError&>(*this), n, kErrorLog);
 }
-std::string* TErrorLog::field(int n) { return pick(*this, n, kErrorLog); }
-const std::string* TRedir::field(int n) const { return pick(const_cast<TRedir&>(*this), n, kRedir); }
-std::string* TRedir::field(int n) { return pick(*this, n, kRedir); }
+std::string* CrawlError::field(int n) { return pick(*this, n, kErrorLog); }
+const std::string* Redirect::field(int n) const { return pick(const_cast<Redirect&>(*this), n, kRedir); }
+std::string* Redirect::field(int n) { return pick(*this, n, kRedir); }
 
 }  // namespace corvane

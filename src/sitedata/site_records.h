@@ -7,7 +7,7 @@
 namespace corvane {
 
 // A site page.
-struct TWebL {
+struct PageEntry {
     std::string title;
     std::string row;          // row number when it was crawled
     std::string address;      // a default document ends in "[default]"
@@ -25,11 +25,11 @@ struct TWebL {
     // Field 1 to 11; nullptr for any other number.
     const std::string* field(int n) const;
     std::string* field(int n);
-    bool operator==(const TWebL&) const = default;
+    bool operator==(const PageEntry&) const = default;
 };
 
 // A site resource.
-struct TBinL {
+struct ResourceEntry {
     std::string name;
     std::string row;
     std::string address;
@@ -43,27 +43,27 @@ struct TBinL {
     static constexpr int kFields = 8;
     const std::string* field(int n) const;
     std::string* field(int n);
-    bool operator==(const TBinL&) const = default;
+    bool operator==(const ResourceEntry&) const = default;
 };
 
 // An external link; the link checker rewrites its results.
-struct TGaibu {
+struct ExternalLink {
     std::string address;
     std::string status;
     std::string date;
-    std::string detail;
+    std::string size;       // "(unchecked)" until checked
     std::string dateValue;
-    std::string further;
+    std::string type;       // content type
     std::int32_t icon = 11;
 
     static constexpr int kFields = 6;
     const std::string* field(int n) const;
     std::string* field(int n);
-    bool operator==(const TGaibu&) const = default;
+    bool operator==(const ExternalLink&) const = default;
 };
 
 // An error.
-struct TErrorLog {
+struct CrawlError {
     std::string address;
     std::string message;
     std::string extra;  // what followed "$#$": the referrer
@@ -71,11 +71,11 @@ struct TErrorLog {
     static constexpr int kFields = 3;
     const std::string* field(int n) const;
     std::string* field(int n);
-    bool operator==(const TErrorLog&) const = default;
+    bool operator==(const CrawlError&) const = default;
 };
 
 // A redirect.
-struct TRedir {
+struct Redirect {
     std::string source;
     std::string target;
     std::uint8_t outside = 0;  // 1 when the target leaves the site
@@ -83,16 +83,16 @@ struct TRedir {
     static constexpr int kFields = 2;
     const std::string* field(int n) const;
     std::string* field(int n);
-    bool operator==(const TRedir&) const = default;
+    bool operator==(const Redirect&) const = default;
 };
 
 // A folder of the folder tree.
-struct TTreeData {
+struct FolderEntry {
     std::string name;
     std::string address;
     std::int32_t icon = 0;
     std::int32_t index = 0;  // position in the folder list
-    bool operator==(const TTreeData&) const = default;
+    bool operator==(const FolderEntry&) const = default;
 };
 
 }  // namespace corvane

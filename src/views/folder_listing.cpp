@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/datetime.h"
-#include "crawl/folder_tree.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_parts.h"
+#include "sitedata/folder_tree.h"
+#include "url/url_encoding.h"
+#include "url/url_parts.h"
 #include "sitedata/folder_lines.h"
 
 namespace corvane {
@@ -26,7 +26,7 @@ bool isFileIcon(int icon) { return icon == 6 || icon >= 13; }
 
 }  // namespace
 
-FileListItem subFolderItem(const TTreeData& folder, bool belowWebRoot, std::string_view infoLine) {
+FileListItem subFolderItem(const FolderEntry& folder, bool belowWebRoot, std::string_view infoLine) {
     const FolderInfo info = parseFolderInfo(infoLine).value_or(FolderInfo{});
     FileListItem item;
     if (belowWebRoot) {
@@ -102,7 +102,7 @@ void FolderListing::build(const SiteModel& model) {
     for (const auto& g : groups_) itemCount_ += g.size();
 }
 
-const TTreeData& FolderListing::data(std::size_t node) const { return model_->folders.at(nodes_.at(node).modelRow); }
+const FolderEntry& FolderListing::data(std::size_t node) const { return model_->folders.at(nodes_.at(node).modelRow); }
 
 std::size_t FolderListing::folderCount() const {
     if (nodes_.empty()) return 0;
@@ -167,7 +167,7 @@ FileListItem FolderListing::item(const FileItemRef& ref) const {
     case FileItemRef::Kind::Page: return fromEntry(fileEntry(model_->pages()[ref.index]));
     case FileItemRef::Kind::Resource: return fromEntry(fileEntry(model_->resources()[ref.index]));
     case FileItemRef::Kind::Folder: {
-        const TTreeData& d = data(ref.index);
+        const FolderEntry& d = data(ref.index);
         const std::size_t fi = nodes_[ref.index].folderIndex;
         const std::string& info = fi < model_->folderInfos.size() ? model_->folderInfos[fi] : std::string();
         return subFolderItem(d, itemIcon(ref) == 12, info);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/site_model.h"
 
 // The folder tree and the file list groups as the views read them: an index
@@ -49,7 +49,7 @@ public:
     const SiteModel* model() const { return model_; }
     bool empty() const { return nodes_.empty(); }
     const std::vector<FolderTreeNode>& nodes() const { return nodes_; }
-    const TTreeData& data(std::size_t node) const;
+    const FolderEntry& data(std::size_t node) const;
     // Last node's folder index + 1.
     std::size_t folderCount() const;
     std::optional<std::size_t> nodeOfFolder(std::size_t folderIndex) const;
@@ -105,6 +105,6 @@ private:
 
 // The sub-folder item of a folder node: total size, "ﾌｫﾙﾀﾞ" (or "ｻｰﾊﾞ"
 // with icon 12 below a web root), latest date, file count.
-FileListItem subFolderItem(const TTreeData& folder, bool belowWebRoot, std::string_view infoLine);
+FileListItem subFolderItem(const FolderEntry& folder, bool belowWebRoot, std::string_view infoLine);
 
 }  // namespace corvane

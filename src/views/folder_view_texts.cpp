@@ -6,10 +6,10 @@
 
 #include "common/ascii.h"
 #include "common/numbers.h"
-#include "crawl/folder_tree.h"
-#include "crawl/html_entities.h"
-#include "crawl/url_encoding.h"
-#include "crawl/url_parts.h"
+#include "sitedata/folder_tree.h"
+#include "html/html_entities.h"
+#include "url/url_encoding.h"
+#include "url/url_parts.h"
 
 namespace corvane {
 namespace {
@@ -58,7 +58,7 @@ bool hasWebRootParent(const FolderListing& listing, std::size_t node) {
 }  // namespace
 
 std::string treeNodeText(const FolderListing& listing, std::size_t node) {
-    const TTreeData& d = listing.data(node);
+    const FolderEntry& d = listing.data(node);
     if (hasWebRootParent(listing, node)) {
         const std::string shown = displayAddress(d.address);
         return shown.substr(folderRoot(shown).size());
@@ -68,7 +68,7 @@ std::string treeNodeText(const FolderListing& listing, std::size_t node) {
 
 int treeNodeIcon(const FolderListing& listing, std::size_t node, bool focused) {
     const FolderTreeNode& n = listing.nodes().at(node);
-    const TTreeData& d = listing.data(node);
+    const FolderEntry& d = listing.data(node);
     int icon = d.icon;
     if (n.parent < 0) {
         if (d.address.starts_with("http"))

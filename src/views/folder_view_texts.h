@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "views/folder_listing.h"
 
 // What the folder tree and the file list show: node texts, icons and

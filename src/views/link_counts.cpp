@@ -7,7 +7,7 @@
 
 #include "common/linefile.h"
 #include "common/numbers.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "views/link_line_view.h"
 
 namespace corvane {

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "common/ascii.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "sitedata/site_model.h"
 #include "views/list_sort.h"
 
 namespace corvane {
 
-const std::array<ColumnInfo, outercol::Count>& outerLinkColumns() {
-    static const std::array<ColumnInfo, outercol::Count> columns = {{
+const std::array<ColumnInfo, externalcol::Count>& externalLinkColumns() {
+    static const std::array<ColumnInfo, externalcol::Count> columns = {{
         {"URL", 250},
         {"ステータス", 150},
         {"最終更新日", 120},
@@ -37,18 +37,18 @@ bool contains(std::string_view hay, std::string_view needle) { return hay.find(n
 
 std::string orUnchecked(std::string s) { return s.empty() ? std::string(kUncheckedCellText) : s; }
 
-std::string outerExtension(const TGaibu& l) {
-    std::string ext = lastSegmentExtension(outerLinkAddress(l));
+std::string externalLinkExtension(const ExternalLink& l) {
+    std::string ext = lastSegmentExtension(externalLinkAddress(l));
     return ext.empty() ? std::string(".html") : ext;
 }
 
-bool outerRowMatches(const TGaibu& l, std::string_view text) {
-    for (int c : {outercol::Address, outercol::Status, outercol::Date, outercol::Size, outercol::Type})
-        if (contains(outerLinkCellText(l, c), text)) return true;
+bool externalLinkRowMatches(const ExternalLink& l, std::string_view text) {
+    for (int c : {externalcol::Address, externalcol::Status, externalcol::Date, externalcol::Size, externalcol::Type})
+        if (contains(externalLinkCellText(l, c), text)) return true;
     return false;
 }
 
-bool errorRowMatches(const TErrorLog& e, std::string_view text) {
+bool errorRowMatches(const CrawlError& e, std::string_view text) {
     return contains(e.address, text) || contains(e.message, text);
 }
 
@@ -56,30 +56,30 @@ bool errorRowMatches(const TErrorLog& e, std::string_view text) {
 
 // ---- external links
 
-std::string outerLinkCellText(const TGaibu& l, int column) {
+std::string externalLinkCellText(const ExternalLink& l, int column) {
     switch (column) {
-    case outercol::Address: return orUnchecked(displayAddress(l.address));
-    case outercol::Status: return orUnchecked(l.status);
-    case outercol::Date: return orUnchecked(l.date);
-    case outercol::Size: return orUnchecked(groupedSize(l.detail));
-    case outercol::Zeit: return orUnchecked(l.dateValue);
-    case outercol::Type: return orUnchecked(l.further);
+    case externalcol::Address: return orUnchecked(displayAddress(l.address));
+    case externalcol::Status: return orUnchecked(l.status);
+    case externalcol::Date: return orUnchecked(l.date);
+    case externalcol::Size: return orUnchecked(groupedSize(l.size));
+    case externalcol::Zeit: return orUnchecked(l.dateValue);
+    case externalcol::Type: return orUnchecked(l.type);
     default: return std::string(kUncheckedCellText);
     }
 }
 
-std::string outerLinkCellHint(const TGaibu& l, int column, const ListLookup& lookup) {
+std::string externalLinkCellHint(const ExternalLink& l, int column, const ListLookup& lookup) {
     switch (column) {
-    case outercol::Address: {
+    case externalcol::Address: {
         std::string hint = displayAddress(l.address);
         if (lookup.isRedirectTarget(l.address)) hint += "\r\n" + std::string(kRedirectTargetHint);
         return hint;
     }
-    case outercol::Status: return l.status;
-    case outercol::Date: return l.date;
-    case outercol::Size: return l.detail;
-    case outercol::Zeit: return l.dateValue;
-    case outercol::Type: return l.further;
+    case externalcol::Status: return l.status;
+    case externalcol::Date: return l.date;
+    case externalcol::Size: return l.size;
+    case externalcol::Zeit: return l.dateValue;
+    case externalcol::Type: return l.type;
     default: return {};
     }
 }
@@ -96,8 +96,8 @@ CellColour statusColour(std::string_view status) {
     return CellColour::Green;
 }
 
-CellColour outerLinkCellColour(const TGaibu& l, int column, const ListLookup& lookup) {
-    if (column == outercol::Address)
+CellColour externalLinkCellColour(const ExternalLink& l, int column, const ListLookup& lookup) {
+    if (column == externalcol::Address)
         return lookup.isRedirectTarget(l.address) ? CellColour::Blue : CellColour::Normal;
     if (lookup.erratumIcon() && l.icon == *lookup.erratumIcon()) return CellColour::Red;
     return statusColour(l.status);
@@ -105,13 +105,13 @@ CellColour outerLinkCellColour(const TGaibu& l, int column, const ListLookup& lo
 
 namespace {
 
-struct OuterKey {
+struct ExternalLinkKey {
     int kind = 0;
     std::string text;
     std::int64_t number = 0;
     double real = 0;
     std::pair<int, std::string> typed;
-    bool operator<(const OuterKey& o) const {
+    bool operator<(const ExternalLinkKey& o) const {
         switch (kind) {
         case 1: return number < o.number;
         case 2: return real < o.real;
@@ -121,23 +121,23 @@ struct OuterKey {
     }
 };
 
-OuterKey outerKey(const TGaibu& l, int column) {
-    OuterKey k;
+ExternalLinkKey externalLinkKey(const ExternalLink& l, int column) {
+    ExternalLinkKey k;
     switch (column) {
-    case outercol::Date:
-    case outercol::Zeit:
+    case externalcol::Date:
+    case externalcol::Zeit:
         k.kind = 2;
         k.real = sortkey::date(dateValue(l.date, l.dateValue));
         break;
-    case outercol::Size:
+    case externalcol::Size:
         k.kind = 1;
-        k.number = sortkey::size(sizeValue(l.detail));
+        k.number = sortkey::size(sizeValue(l.size));
         break;
-    case outercol::Type:
+    case externalcol::Type:
         k.kind = 3;
-        k.typed = sortkey::type(l.further, outerExtension(l));
+        k.typed = sortkey::type(l.type, externalLinkExtension(l));
         break;
-    case outercol::Status: k.text = sortkey::text(l.status); break;
+    case externalcol::Status: k.text = sortkey::text(l.status); break;
     default: k.text = sortkey::text(l.address);
     }
     return k;
@@ -145,31 +145,31 @@ OuterKey outerKey(const TGaibu& l, int column) {
 
 }  // namespace
 
-int compareOuterLinks(const TGaibu& a, const TGaibu& b, int column) {
-    return sortkey::compare(outerKey(a, column), outerKey(b, column));
+int compareExternalLinks(const ExternalLink& a, const ExternalLink& b, int column) {
+    return sortkey::compare(externalLinkKey(a, column), externalLinkKey(b, column));
 }
 
-std::vector<std::uint32_t> outerLinkOrder(const std::vector<TGaibu>& links, int column, bool ascending) {
+std::vector<std::uint32_t> externalLinkOrder(const std::vector<ExternalLink>& links, int column, bool ascending) {
     const auto& l = links;
     switch (column) {
-    case outercol::Date:
-    case outercol::Zeit:
+    case externalcol::Date:
+    case externalcol::Zeit:
         return sortkey::order(
             l.size(), [&](std::size_t i) { return sortkey::date(dateValue(l[i].date, l[i].dateValue)); }, ascending);
-    case outercol::Size:
-        return sortkey::order(l.size(), [&](std::size_t i) { return sortkey::size(sizeValue(l[i].detail)); }, ascending);
-    case outercol::Type:
+    case externalcol::Size:
+        return sortkey::order(l.size(), [&](std::size_t i) { return sortkey::size(sizeValue(l[i].size)); }, ascending);
+    case externalcol::Type:
         return sortkey::order(
-            l.size(), [&](std::size_t i) { return sortkey::type(l[i].further, outerExtension(l[i])); }, ascending);
-    case outercol::Status:
+            l.size(), [&](std::size_t i) { return sortkey::type(l[i].type, externalLinkExtension(l[i])); }, ascending);
+    case externalcol::Status:
         return sortkey::order(l.size(), [&](std::size_t i) { return sortkey::text(l[i].status); }, ascending);
     default: return sortkey::order(l.size(), [&](std::size_t i) { return sortkey::text(l[i].address); }, ascending);
     }
 }
 
-std::string outerLinkAddress(const TGaibu& l) { return l.address.substr(0, l.address.find("(redirect")); }
+std::string externalLinkAddress(const ExternalLink& l) { return l.address.substr(0, l.address.find("(redirect")); }
 
-RedirectCopy outerLinkRedirectCopy(const TGaibu& l) {
+RedirectCopy externalLinkRedirectCopy(const ExternalLink& l) {
     RedirectCopy copy;
     copy.shown = contains(l.status, "Redirected");
     constexpr std::string_view kTo = "Redirected to:";
@@ -183,21 +183,21 @@ RedirectCopy outerLinkRedirectCopy(const TGaibu& l) {
     return copy;
 }
 
-std::optional<std::size_t> findOuterLinkDown(const std::vector<TGaibu>& links, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findExternalLinkDown(const std::vector<ExternalLink>& links, std::span<const std::uint32_t> order,
                                              std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findRowDown(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
+    return findRowDown(order.size(), focusedRow, [&](std::size_t row) { return externalLinkRowMatches(links[order[row]], text); });
 }
 
-std::optional<std::size_t> findOuterLinkUp(const std::vector<TGaibu>& links, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findExternalLinkUp(const std::vector<ExternalLink>& links, std::span<const std::uint32_t> order,
                                            std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return outerRowMatches(links[order[row]], text); });
+    return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return externalLinkRowMatches(links[order[row]], text); });
 }
 
 // ---- errors
 
-std::string errorCellText(const TErrorLog& e, int column) {
+std::string errorCellText(const CrawlError& e, int column) {
     switch (column) {
     case errorcol::Address: return e.address;
     case errorcol::Message: return e.message;
@@ -205,13 +205,13 @@ std::string errorCellText(const TErrorLog& e, int column) {
     }
 }
 
-std::string errorCellHint(const TErrorLog& e, int column) {
+std::string errorCellHint(const CrawlError& e, int column) {
     return column == errorcol::Address ? e.address + "\r\n" : e.message;
 }
 
 CellColour errorCellColour(int column) { return column == errorcol::Message ? CellColour::Red : CellColour::Normal; }
 
-std::vector<std::uint32_t> errorOrder(const std::vector<TErrorLog>& errors, int column, bool ascending) {
+std::vector<std::uint32_t> errorOrder(const std::vector<CrawlError>& errors, int column, bool ascending) {
     // Ordinal: plain byte order.
     return sortkey::order(
         errors.size(),
@@ -221,13 +221,13 @@ std::vector<std::uint32_t> errorOrder(const std::vector<TErrorLog>& errors, int 
         ascending);
 }
 
-std::optional<std::size_t> findErrorDown(const std::vector<TErrorLog>& errors, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findErrorDown(const std::vector<CrawlError>& errors, std::span<const std::uint32_t> order,
                                          std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
     return findRowDown(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
 }
 
-std::optional<std::size_t> findErrorUp(const std::vector<TErrorLog>& errors, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findErrorUp(const std::vector<CrawlError>& errors, std::span<const std::uint32_t> order,
                                        std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
     return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return errorRowMatches(errors[order[row]], text); });
@@ -235,19 +235,19 @@ std::optional<std::size_t> findErrorUp(const std::vector<TErrorLog>& errors, std
 
 // ---- redirects
 
-std::string redirectCellText(const TRedir& r, int column) {
+std::string redirectCellText(const Redirect& r, int column) {
     const std::string* v = column == redircol::Source ? &r.source : column == redircol::Target ? &r.target : nullptr;
     if (!v || v->empty()) return std::string(kNoCellText);
     return displayAddress(*v);
 }
 
-bool redirectLeavesSite(const TRedir& r, const SiteModel& model) {
+bool redirectLeavesSite(const Redirect& r, const SiteModel& model) {
     const std::string encoded = encodeAddress(r.target);
     const std::string asPage = encoded.ends_with('/') ? encoded + "[default]" : encoded;
     return !model.pageUrls().contains(asPage) && !model.resourceUrls().contains(encoded);
 }
 
-std::string redirectCellHint(const TRedir& r, int column, bool leavesSite) {
+std::string redirectCellHint(const Redirect& r, int column, bool leavesSite) {
     if (column == redircol::Source) return r.source;
     std::string hint = encodeAddress(r.target);
     if (leavesSite) hint += "\r\n" + std::string(kOutsideTargetHint);
@@ -258,14 +258,14 @@ CellColour redirectCellColour(int column, bool leavesSite) {
     return column == redircol::Target && leavesSite ? CellColour::Red : CellColour::Normal;
 }
 
-int redirectIcon(const TRedir& r) { return r.outside ? 2 : 0; }
+int redirectIcon(const Redirect& r) { return r.outside ? 2 : 0; }
 
-std::vector<std::uint32_t> redirectOrder(const std::vector<TRedir>& redirects, int column, bool ascending) {
+std::vector<std::uint32_t> redirectOrder(const std::vector<Redirect>& redirects, int column, bool ascending) {
     return sortkey::order(
         redirects.size(), [&](std::size_t i) { return redirectCellText(redirects[i], column); }, ascending);
 }
 
-std::vector<std::string> redirectRoute(const std::vector<TRedir>& redirects, std::size_t row) {
+std::vector<std::string> redirectRoute(const std::vector<Redirect>& redirects, std::size_t row) {
     std::vector<std::string> route;
     if (row >= redirects.size()) return route;
     route.push_back(redirects[row].source);
@@ -274,7 +274,7 @@ std::vector<std::string> redirectRoute(const std::vector<TRedir>& redirects, std
         const bool seen = std::find(route.begin(), route.end(), next) != route.end();
         route.push_back(next);
         if (seen) break;  // a loop: shown closing on the address seen before
-        auto it = std::find_if(redirects.begin(), redirects.end(), [&](const TRedir& r) { return r.source == next; });
+        auto it = std::find_if(redirects.begin(), redirects.end(), [&](const Redirect& r) { return r.source == next; });
         if (it == redirects.end()) break;
         next = it->target;
     }
@@ -290,13 +290,13 @@ std::string redirectRouteText(const std::vector<std::string>& route) {
     return text;
 }
 
-TargetPlace locateRedirectTarget(const TRedir& r, const SiteModel& model) {
+TargetPlace locateRedirectTarget(const Redirect& r, const SiteModel& model) {
     const std::string encoded = encodeAddress(r.target);
     const std::string asPage = encoded.ends_with('/') ? encoded + "[default]" : encoded;
     if (auto i = model.pageIndexOf(asPage)) return {TargetPlace::List::Pages, *i};
     if (auto i = model.resourceIndexOf(encoded)) return {TargetPlace::List::Resources, *i};
-    for (std::size_t i = 0; i < model.outerLinks.size(); ++i)
-        if (outerLinkAddress(model.outerLinks[i]) == encoded) return {TargetPlace::List::OuterLinks, i};
+    for (std::size_t i = 0; i < model.externalLinks.size(); ++i)
+        if (externalLinkAddress(model.externalLinks[i]) == encoded) return {TargetPlace::List::ExternalLinks, i};
     return {};
 }
 

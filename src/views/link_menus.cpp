@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 
 namespace corvane {
 

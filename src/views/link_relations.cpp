@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/error.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/data_files.h"
 #include "sitedata/field_forms.h"

@@ -3,8 +3,8 @@
 #include <numeric>
 
 #include "common/html_escape.h"
-#include "crawl/html_entities.h"
-#include "crawl/url_encoding.h"
+#include "html/html_entities.h"
+#include "url/url_encoding.h"
 #include "views/list_sort.h"
 
 namespace corvane {
@@ -53,7 +53,7 @@ std::string_view notExaminedMarker(int column) {
     return column == pagecol::Description ? kDescriptionNotExamined : kMetaNotExamined;
 }
 
-const std::string* metadataValue(const TWebL& p, int column) {
+const std::string* metadataValue(const PageEntry& p, int column) {
     switch (column) {
     case pagecol::Description: return &p.description;
     case pagecol::Keywords: return &p.keywords;
@@ -62,18 +62,18 @@ const std::string* metadataValue(const TWebL& p, int column) {
     }
 }
 
-std::string titleText(const TWebL& p) {
+std::string titleText(const PageEntry& p) {
     return decodeEntitiesForDisplay(p.title.starts_with("http") ? displayAddress(p.title) : p.title);
 }
 
-std::string pageAddressText(const TWebL& p) { return displayAddress(withoutDefaultMark(p.address)); }
+std::string pageAddressText(const PageEntry& p) { return displayAddress(withoutDefaultMark(p.address)); }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (std::size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size()))
         s.replace(i, from.size(), to);
 }
 
-std::string pageExtension(const TWebL& p) {
+std::string pageExtension(const PageEntry& p) {
     std::string ext = lastSegmentExtension(withoutDefaultMark(p.address));
     return ext.empty() ? std::string(".html") : ext;
 }
@@ -101,7 +101,7 @@ std::string headingLines(std::string_view heading) {
     return out;
 }
 
-std::string pageCellText(const TWebL& p, int column) {
+std::string pageCellText(const PageEntry& p, int column) {
     switch (column) {
     case pagecol::Title: return titleText(p);
     case pagecol::No: return p.row;
@@ -123,7 +123,7 @@ std::string pageCellText(const TWebL& p, int column) {
     }
 }
 
-std::string pageStoredText(const TWebL& p, int column) {
+std::string pageStoredText(const PageEntry& p, int column) {
     switch (column) {
     case pagecol::Title: return p.title;
     case pagecol::Address: return p.address;
@@ -137,7 +137,7 @@ std::string pageStoredText(const TWebL& p, int column) {
     }
 }
 
-bool pageCellMarked(const TWebL& p, int column, std::string_view searchText) {
+bool pageCellMarked(const PageEntry& p, int column, std::string_view searchText) {
     if (searchText.empty()) return false;
     switch (column) {
     case pagecol::No:
@@ -146,7 +146,7 @@ bool pageCellMarked(const TWebL& p, int column, std::string_view searchText) {
     }
 }
 
-CellColour pageCellColour(const TWebL& p, int column, const ListLookup& lookup) {
+CellColour pageCellColour(const PageEntry& p, int column, const ListLookup& lookup) {
     if (isMixedContent(p.address, p.referrer)) return CellColour::Red;
     switch (column) {
     case pagecol::Address:
@@ -163,11 +163,11 @@ CellColour pageCellColour(const TWebL& p, int column, const ListLookup& lookup) 
     }
 }
 
-bool pageRowBold(const TWebL& p, const ListLookup& lookup) {
+bool pageRowBold(const PageEntry& p, const ListLookup& lookup) {
     return !lookup.startAddress().empty() && withoutDefaultMark(p.address) == lookup.startAddress();
 }
 
-std::string pageCellHint(const TWebL& p, int column, const ListLookup& lookup) {
+std::string pageCellHint(const PageEntry& p, int column, const ListLookup& lookup) {
     if (isMixedContent(p.address, p.referrer)) return std::string(kMixedContentHint);
     switch (column) {
     case pagecol::Title: return titleText(p);
@@ -212,7 +212,7 @@ struct PageKey {
     }
 };
 
-PageKey pageKey(const TWebL& p, int column) {
+PageKey pageKey(const PageEntry& p, int column) {
     PageKey k;
     switch (column) {
     case pagecol::No:
@@ -237,7 +237,7 @@ PageKey pageKey(const TWebL& p, int column) {
     return k;
 }
 
-PageKey resourceKey(const TBinL& r, int column) {
+PageKey resourceKey(const ResourceEntry& r, int column) {
     PageKey k;
     switch (column) {
     case rescol::No:
@@ -265,11 +265,11 @@ PageKey resourceKey(const TBinL& r, int column) {
 
 }  // namespace
 
-int comparePages(const TWebL& a, const TWebL& b, int column) {
+int comparePages(const PageEntry& a, const PageEntry& b, int column) {
     return sortkey::compare(pageKey(a, column), pageKey(b, column));
 }
 
-std::vector<std::uint32_t> pageOrder(const std::vector<TWebL>& pages, int column, bool ascending) {
+std::vector<std::uint32_t> pageOrder(const std::vector<PageEntry>& pages, int column, bool ascending) {
     switch (column) {
     case pagecol::No:
     case pagecol::Size:
@@ -292,7 +292,7 @@ std::vector<std::uint32_t> pageOrder(const std::vector<TWebL>& pages, int column
     }
 }
 
-CopyCommand pageCopyCommand(const TWebL& p, int column) {
+CopyCommand pageCopyCommand(const PageEntry& p, int column) {
     switch (column) {
     case pagecol::Title: return {"タイトルをコピー(&A)", p.title};
     case pagecol::Description:
@@ -342,7 +342,7 @@ std::string sourceLink(std::string_view action) {
 
 }  // namespace
 
-std::string pageMetadataPopup(const TWebL& p, int column, std::string_view searchText) {
+std::string pageMetadataPopup(const PageEntry& p, int column, std::string_view searchText) {
     std::string topic;
     std::string body;
     switch (column) {
@@ -395,7 +395,7 @@ std::string pageMetadataPopup(const TWebL& p, int column, std::string_view searc
            topic + "</b><div id=\"tip\" style=\"word-wrap:break-word\">" + body + "</div></body></html>";
 }
 
-std::optional<CellPos> findPageDown(const std::vector<TWebL>& pages, std::span<const std::uint32_t> order,
+std::optional<CellPos> findPageDown(const std::vector<PageEntry>& pages, std::span<const std::uint32_t> order,
                                     std::optional<CellPos> focus, std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::size_t row = 0;
@@ -410,7 +410,7 @@ std::optional<CellPos> findPageDown(const std::vector<TWebL>& pages, std::span<c
             }
     }
     for (; row < order.size(); ++row, firstColumn = 0) {
-        const TWebL& p = pages[order[row]];
+        const PageEntry& p = pages[order[row]];
         for (std::size_t c = firstColumn; c < std::size(kPageSearchColumns); ++c)
             if (contains(pageCellText(p, kPageSearchColumns[c]), text)) return CellPos{row, kPageSearchColumns[c]};
     }
@@ -419,13 +419,13 @@ std::optional<CellPos> findPageDown(const std::vector<TWebL>& pages, std::span<c
 
 namespace {
 
-bool pageRowMatches(const TWebL& p, std::string_view text) {
+bool pageRowMatches(const PageEntry& p, std::string_view text) {
     for (int c : {pagecol::Title, pagecol::Address, pagecol::Date, pagecol::Size, pagecol::Type})
         if (contains(pageCellText(p, c), text)) return true;
     return false;
 }
 
-bool resourceRowMatches(const TBinL& r, std::string_view text) {
+bool resourceRowMatches(const ResourceEntry& r, std::string_view text) {
     for (int c : {rescol::Name, rescol::Address, rescol::Date, rescol::Size, rescol::Type})
         if (contains(resourceCellText(r, c), text)) return true;
     return false;
@@ -433,7 +433,7 @@ bool resourceRowMatches(const TBinL& r, std::string_view text) {
 
 }  // namespace
 
-std::optional<std::size_t> findPageUp(const std::vector<TWebL>& pages, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findPageUp(const std::vector<PageEntry>& pages, std::span<const std::uint32_t> order,
                                       std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
     return findRowUp(order.size(), focusedRow, [&](std::size_t row) { return pageRowMatches(pages[order[row]], text); });
@@ -441,7 +441,7 @@ std::optional<std::size_t> findPageUp(const std::vector<TWebL>& pages, std::span
 
 // ---- resources
 
-std::string resourceCellText(const TBinL& r, int column) {
+std::string resourceCellText(const ResourceEntry& r, int column) {
     switch (column) {
     case rescol::Name: return displayAddress(r.name);
     case rescol::No: return r.row;
@@ -454,7 +454,7 @@ std::string resourceCellText(const TBinL& r, int column) {
     }
 }
 
-CellColour resourceCellColour(const TBinL& r, int column, const ListLookup& lookup) {
+CellColour resourceCellColour(const ResourceEntry& r, int column, const ListLookup& lookup) {
     if (column == rescol::Name) return CellColour::Normal;
     if (isMixedContent(r.address, r.referrer)) return CellColour::Red;
     CellColour colour = CellColour::Normal;
@@ -467,7 +467,7 @@ CellColour resourceCellColour(const TBinL& r, int column, const ListLookup& look
     return colour;
 }
 
-std::string resourceCellHint(const TBinL& r, int column, const ListLookup& lookup) {
+std::string resourceCellHint(const ResourceEntry& r, int column, const ListLookup& lookup) {
     if (isMixedContent(r.address, r.referrer)) return std::string(kMixedContentHint);
     switch (column) {
     case rescol::Name: return r.name;
@@ -483,11 +483,11 @@ std::string resourceCellHint(const TBinL& r, int column, const ListLookup& looku
     }
 }
 
-int compareResources(const TBinL& a, const TBinL& b, int column) {
+int compareResources(const ResourceEntry& a, const ResourceEntry& b, int column) {
     return sortkey::compare(resourceKey(a, column), resourceKey(b, column));
 }
 
-std::vector<std::uint32_t> resourceOrder(const std::vector<TBinL>& resources, int column, bool ascending) {
+std::vector<std::uint32_t> resourceOrder(const std::vector<ResourceEntry>& resources, int column, bool ascending) {
     const auto& r = resources;
     switch (column) {
     case rescol::No:
@@ -509,16 +509,16 @@ std::vector<std::uint32_t> resourceOrder(const std::vector<TBinL>& resources, in
     }
 }
 
-CopyCommand resourceCopyCommand(const TBinL& r) { return {"アドレスをコピー(&A)", r.address}; }
+CopyCommand resourceCopyCommand(const ResourceEntry& r) { return {"アドレスをコピー(&A)", r.address}; }
 
-std::optional<std::size_t> findResourceDown(const std::vector<TBinL>& resources, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findResourceDown(const std::vector<ResourceEntry>& resources, std::span<const std::uint32_t> order,
                                             std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
     return findRowDown(order.size(), focusedRow,
                     [&](std::size_t row) { return resourceRowMatches(resources[order[row]], text); });
 }
 
-std::optional<std::size_t> findResourceUp(const std::vector<TBinL>& resources, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findResourceUp(const std::vector<ResourceEntry>& resources, std::span<const std::uint32_t> order,
                                           std::optional<std::size_t> focusedRow, std::string_view text) {
     if (text.empty()) return std::nullopt;
     return findRowUp(order.size(), focusedRow,

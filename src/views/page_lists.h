@@ -35,22 +35,22 @@ inline constexpr std::string_view kRedirectTargetHint = "青字のURLは他の�
 
 // ---- pages
 
-std::string pageCellText(const TWebL& page, int column);
+std::string pageCellText(const PageEntry& page, int column);
 // The stored value behind a cell, which the search box marks.
-std::string pageStoredText(const TWebL& page, int column);
+std::string pageStoredText(const PageEntry& page, int column);
 // The cell's stored value contains the search text (exact, case-sensitive).
-bool pageCellMarked(const TWebL& page, int column, std::string_view searchText);
-CellColour pageCellColour(const TWebL& page, int column, const ListLookup& lookup);
+bool pageCellMarked(const PageEntry& page, int column, std::string_view searchText);
+CellColour pageCellColour(const PageEntry& page, int column, const ListLookup& lookup);
 // The start page's row is bold.
-bool pageRowBold(const TWebL& page, const ListLookup& lookup);
-std::string pageCellHint(const TWebL& page, int column, const ListLookup& lookup);
+bool pageRowBold(const PageEntry& page, const ListLookup& lookup);
+std::string pageCellHint(const PageEntry& page, int column, const ListLookup& lookup);
 // The H1 value as a list shows it: one heading a line (CR LF between).
 std::string headingLines(std::string_view heading);
 
 // Three-way comparison of two rows by a column, ascending.
-int comparePages(const TWebL& a, const TWebL& b, int column);
+int comparePages(const PageEntry& a, const PageEntry& b, int column);
 // Row positions in display order; equal rows keep their crawl order.
-std::vector<std::uint32_t> pageOrder(const std::vector<TWebL>& pages, int column, bool ascending);
+std::vector<std::uint32_t> pageOrder(const std::vector<PageEntry>& pages, int column, bool ascending);
 
 // The copy command of the focused column.
 struct CopyCommand {
@@ -58,13 +58,13 @@ struct CopyCommand {
     std::string text;
     bool enabled = true;
 };
-CopyCommand pageCopyCommand(const TWebL& page, int column);
+CopyCommand pageCopyCommand(const PageEntry& page, int column);
 
 // The metadata pop-up: an HTML document over column 0, 3, 4 or 5, with
 // every crawled text escaped and the occurrences of `searchText` marked;
 // empty when the pop-up is to be hidden. Its links ask the source view:
 // "titl:", "dsc:", "kwd:", "h1tag:" and the heading's number.
-std::string pageMetadataPopup(const TWebL& page, int column, std::string_view searchText);
+std::string pageMetadataPopup(const PageEntry& page, int column, std::string_view searchText);
 
 // Search in display order: `order` maps display rows to record positions.
 struct CellPos {
@@ -73,26 +73,26 @@ struct CellPos {
     bool operator==(const CellPos&) const = default;
 };
 // Down from after the focused cell, through the cells of each row.
-std::optional<CellPos> findPageDown(const std::vector<TWebL>& pages, std::span<const std::uint32_t> order,
+std::optional<CellPos> findPageDown(const std::vector<PageEntry>& pages, std::span<const std::uint32_t> order,
                                     std::optional<CellPos> focus, std::string_view text);
 // Up from the row above the focused one (from the last row when none is).
-std::optional<std::size_t> findPageUp(const std::vector<TWebL>& pages, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findPageUp(const std::vector<PageEntry>& pages, std::span<const std::uint32_t> order,
                                       std::optional<std::size_t> focusedRow, std::string_view text);
 
 // ---- resources
 
-std::string resourceCellText(const TBinL& resource, int column);
-CellColour resourceCellColour(const TBinL& resource, int column, const ListLookup& lookup);
-std::string resourceCellHint(const TBinL& resource, int column, const ListLookup& lookup);
-int compareResources(const TBinL& a, const TBinL& b, int column);
-std::vector<std::uint32_t> resourceOrder(const std::vector<TBinL>& resources, int column, bool ascending);
-CopyCommand resourceCopyCommand(const TBinL& resource);
+std::string resourceCellText(const ResourceEntry& resource, int column);
+CellColour resourceCellColour(const ResourceEntry& resource, int column, const ListLookup& lookup);
+std::string resourceCellHint(const ResourceEntry& resource, int column, const ListLookup& lookup);
+int compareResources(const ResourceEntry& a, const ResourceEntry& b, int column);
+std::vector<std::uint32_t> resourceOrder(const std::vector<ResourceEntry>& resources, int column, bool ascending);
+CopyCommand resourceCopyCommand(const ResourceEntry& resource);
 // Down from the row below the focused one (from the first row when none
 // is); up from the row above it (from the last row when none is).
-std::optional<std::size_t> findResourceDown(const std::vector<TBinL>& resources,
+std::optional<std::size_t> findResourceDown(const std::vector<ResourceEntry>& resources,
                                             std::span<const std::uint32_t> order,
                                             std::optional<std::size_t> focusedRow, std::string_view text);
-std::optional<std::size_t> findResourceUp(const std::vector<TBinL>& resources, std::span<const std::uint32_t> order,
+std::optional<std::size_t> findResourceUp(const std::vector<ResourceEntry>& resources, std::span<const std::uint32_t> order,
                                           std::optional<std::size_t> focusedRow, std::string_view text);
 
 // Identity order 0..n-1.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/password_cipher.h"
+#include "config/password_cipher.h"
 #include "support/temp_home.h"
 
 namespace corvane {

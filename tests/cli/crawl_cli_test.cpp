@@ -151,7 +151,7 @@ TEST(CrawlCli, CrawlsTheFixtureSite) {
     auto errors = readErrorRecords(data / datafile::kErrata);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].address, nginx.url("/missing.html"));
-    auto outer = readOuterRecords(data / datafile::kOuterList);
+    auto outer = readExternalLinkRecords(data / datafile::kOuterList);
     ASSERT_EQ(outer.size(), 1u);
     EXPECT_EQ(outer[0].address, "http://127.0.0.9:9/outside.html");
     // "/" and "/index.html" are the same file under two addresses: two pages, two mail links.

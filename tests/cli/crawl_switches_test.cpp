@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/password_cipher.h"
+#include "config/password_cipher.h"
 #include "cli/console_prompter.h"
 #include "cli/crawl_command.h"
 #include "support/temp_home.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "app/address_history.h"
+#include "config/address_history.h"
 #include "common/linefile.h"
 #include "crawl/crawl_control.h"
 #include "crawl/start_address_correction.h"
@@ -127,7 +127,7 @@ TEST_F(CrawlControlTest, OtherWorkRefusesTheStartAndShowsItsList) {
         ListTab tab;
     };
     const Case cases[] = {
-        {{true, false, false}, kLinkCheckRunningText, ListTab::OuterLinks},
+        {{true, false, false}, kLinkCheckRunningText, ListTab::ExternalLinks},
         {{false, true, false}, kPageRefreshRunningText, ListTab::Resources},
         {{false, false, true}, kResourceRefreshRunningText, ListTab::Resources},
     };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "crawl/crawler.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 #include "sitedata/data_files.h"
 #include "sitedata/field_forms.h"
 #include "sitedata/record_file.h"
@@ -23,8 +23,8 @@ struct RecordingObserver : CrawlObserver {
     std::vector<std::string> statuses;
     std::vector<std::string> addressBox;
     std::vector<std::size_t> removedPages;
-    std::vector<TWebL> pages;
-    std::vector<TRedir> redirects;
+    std::vector<PageEntry> pages;
+    std::vector<Redirect> redirects;
     std::vector<std::size_t> outsideRedirects;
     std::vector<std::pair<std::string, std::string>> icons;  // key, picture
     int wakes = 0;
@@ -39,14 +39,14 @@ struct RecordingObserver : CrawlObserver {
         if (onText) onText(t);
     }
     void addressBoxText(const std::string& t) override { addressBox.push_back(t); }
-    void pageAdded(std::size_t, const TWebL& p) override { pages.push_back(p); }
+    void pageAdded(std::size_t, const PageEntry& p) override { pages.push_back(p); }
     void pageRemoved(std::size_t row) override { removedPages.push_back(row); }
-    void redirectAdded(std::size_t, const TRedir& r) override { redirects.push_back(r); }
+    void redirectAdded(std::size_t, const Redirect& r) override { redirects.push_back(r); }
     void redirectOutside(std::size_t row) override { outsideRedirects.push_back(row); }
     void iconAdded(std::size_t, const std::string& key, const std::string& picture) override {
         icons.emplace_back(key, picture);
     }
-    void wakeOuterLinkChecker() override { ++wakes; }
+    void wakeExternalLinkChecker() override { ++wakes; }
 };
 
 class CrawlerTest : public ::testing::Test {
@@ -132,7 +132,7 @@ protected:
     }
     std::vector<std::string> outerAddresses() const {
         std::vector<std::string> out;
-        for (const auto& o : model.outerLinks) out.push_back(o.address);
+        for (const auto& o : model.externalLinks) out.push_back(o.address);
         return out;
     }
 

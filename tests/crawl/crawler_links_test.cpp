@@ -24,7 +24,7 @@ TEST_F(CrawlerTest, ImageOnAnotherHostIsAResourceOnlyWithIncludePageResources) {
         observer = RecordingObserver{};
         crawlFrom("/", [&](CrawlJob& j) {
             j.settings.includePageResources = c.include;
-            j.checkOuterLinks = true;
+            j.checkExternalLinks = true;
         });
         EXPECT_EQ(observer.wakes, c.include ? 0 : 1);
         EXPECT_EQ(resourceAddresses(), c.resources) << c.include;
@@ -57,7 +57,7 @@ TEST_F(CrawlerTest, KeywordSwitchedOffDuringARunDecidesATargetSeenBeforeAnew) {
     struct Switching : RecordingObserver {
         CrawlJob* job = nullptr;
         bool switchOff = false;
-        void pageAdded(std::size_t row, const TWebL& p) override {
+        void pageAdded(std::size_t row, const PageEntry& p) override {
             RecordingObserver::pageAdded(row, p);
             // Before the links of b.html are taken.
             if (switchOff && p.address.ends_with("/b.html")) job->quick.getKeyword = false;
@@ -78,8 +78,8 @@ TEST_F(CrawlerTest, KeywordSwitchedOffDuringARunDecidesATargetSeenBeforeAnew) {
             run.settings.filterPageText = "x.html";
             crawl();
             ASSERT_EQ(model.pages().size(), 2u);
-            const bool listed = std::any_of(model.outerLinks.begin(), model.outerLinks.end(),
-                                            [&](const TGaibu& o) { return o.address == target; });
+            const bool listed = std::any_of(model.externalLinks.begin(), model.externalLinks.end(),
+                                            [&](const ExternalLink& o) { return o.address == target; });
             EXPECT_EQ(listed, switchOff);
         }
     }
@@ -116,7 +116,7 @@ TEST_F(CrawlerTest, TwoLinksToOneTargetGiveTwoPairLinesAndOneMapLine) {
     EXPECT_EQ(std::count(targets.begin(), targets.end(), site.url("/a.html")), 1);
     // The mail link is recorded, not followed.
     EXPECT_EQ(lines(datafile::kMail), std::vector<std::string>{base64EncodeText(from + "===mailto:me@example.com")});
-    EXPECT_TRUE(model.outerLinks.empty());
+    EXPECT_TRUE(model.externalLinks.empty());
 }
 
 TEST_F(CrawlerTest, PageRecordAndRowCarryTheAnalysedFields) {

@@ -45,7 +45,7 @@ TEST_F(LocalCrawlTest, LocalFilesArePagesAndResourcesByTheirPaths) {
     EXPECT_EQ(model.resources()[1].type, "text/css");
 
     ASSERT_EQ(model.errors.size(), 1u);
-    EXPECT_EQ(model.errors[0], (TErrorLog{path("missing.html"), "File not found", ""}));
+    EXPECT_EQ(model.errors[0], (CrawlError{path("missing.html"), "File not found", ""}));
 
     // The folder step ran over the local folders.
     EXPECT_TRUE(model.folderPaths.contains(root.path().string()));

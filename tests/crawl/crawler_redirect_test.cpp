@@ -38,7 +38,7 @@ TEST_F(CrawlerTest, RedirectInsideTheSiteIsOneRowWithLinkLinesAndItsTargetQueued
     const std::string target = site.url("/new.html");
     EXPECT_EQ(requestsOf("/old.html"), 2u);
     ASSERT_EQ(model.redirects().size(), 1u);
-    EXPECT_EQ(model.redirects()[0], (TRedir{source, target, 0}));
+    EXPECT_EQ(model.redirects()[0], (Redirect{source, target, 0}));
     EXPECT_EQ(observer.redirects.size(), 1u);
     EXPECT_EQ(lines(datafile::kRedirect), (std::vector<std::string>{source, target}));
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "crawl/crawler.h"
-#include "crawl/url_parts.h"
+#include "url/url_parts.h"
 #include "sitedata/data_files.h"
 #include "sitedata/record_file.h"
 #include "support/http_test_server.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <thread>
 
-#include "app/settings.h"
-#include "app/site_values.h"
+#include "config/settings.h"
+#include "config/site_values.h"
 #include "common/base64.h"
 #include "support/http_test_server.h"
 #include "support/no_proxy_env.h"

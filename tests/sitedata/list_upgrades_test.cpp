@@ -207,18 +207,18 @@ TEST(LoadRows, DateColumnsKeepWhatSavingWritesBack) {
 }
 
 TEST(LoadRows, ExternalLinkFieldsFollowTheModel) {
-    OuterRecord r{"http://other/", "", "2004/01/02 03:04:05", "", "more", 7};
-    const TGaibu g = outerRow(r);
+    ExternalLinkRecord r{"http://other/", "", "2004/01/02 03:04:05", "", "more", 7};
+    const ExternalLink g = outerRow(r);
     EXPECT_EQ(g.status, "(unchecked)");
-    EXPECT_EQ(g.detail, "(unchecked)");
+    EXPECT_EQ(g.size, "(unchecked)");
     EXPECT_EQ(g.date, "2004/01/02 03:04:05");
     EXPECT_EQ(g.dateValue, formatDayCount(dayOf(2004, 1, 2, 3, 4, 5)));
-    EXPECT_EQ(g.further, "more");
+    EXPECT_EQ(g.type, "more");
     EXPECT_EQ(g.icon, 7);
-    const TGaibu fresh = outerRow(OuterRecord::unchecked("http://x/"));
+    const ExternalLink fresh = outerRow(ExternalLinkRecord::unchecked("http://x/"));
     EXPECT_EQ(fresh.date, "(unchecked)");
     EXPECT_EQ(fresh.dateValue, "");
-    EXPECT_EQ(fresh.further, "(unchecked)");
+    EXPECT_EQ(fresh.type, "(unchecked)");
 }
 
 }  // namespace

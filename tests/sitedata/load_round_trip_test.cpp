@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crawl/crawler_fixture.h"
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/finaliser.h"
 #include "sitedata/site_loader.h"
 #include "load_fixture.h"
@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(withBareDays(loaded.pages()), withBareDays(model.pages()));
         EXPECT_EQ(loaded.pageUrls().toVector(), model.pageUrls().toVector());
         EXPECT_EQ(withBareDays(loaded.resources()), withBareDays(model.resources()));
-        EXPECT_EQ(loaded.outerLinks, model.outerLinks);
+        EXPECT_EQ(loaded.externalLinks, model.externalLinks);
         EXPECT_EQ(loaded.errors, model.errors);
         EXPECT_EQ(loaded.redirects(), model.redirects());
         EXPECT_EQ(loaded.redirectTargets(), model.redirectTargets());
@@ -113,7 +113,7 @@ TEST_F(RoundTripTest, FinishedCrawlLoadsAsItWasBuilt) {
     ASSERT_GE(model.pages().size(), 5u);
     ASSERT_FALSE(model.errors.empty());
     ASSERT_FALSE(model.redirects().empty());
-    ASSERT_FALSE(model.outerLinks.empty());
+    ASSERT_FALSE(model.externalLinks.empty());
     ASSERT_FALSE(model.mailLinks.empty());
     ASSERT_TRUE(job->folders);
 

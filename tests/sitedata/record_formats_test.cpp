@@ -108,19 +108,19 @@ TEST(ResourceRecords, ARecordWithABadIconIsSkippedAndTheRestKept) {
     EXPECT_EQ(readResourceRecords(path), (std::vector<ResourceRecord>{kResources[1], kResources[2]}));
 }
 
-TEST(OuterRecords, MatchTheFixtureBothWays) {
-    OuterRecord checked{"http://外部.example/", "HTTP/1.1 200 OK", "2024/01/02 03:04:05", "正常",
+TEST(ExternalLinkRecords, MatchTheFixtureBothWays) {
+    ExternalLinkRecord checked{"http://外部.example/", "HTTP/1.1 200 OK", "2024/01/02 03:04:05", "正常",
                         "45293.12783", 3};
-    const std::vector<OuterRecord> records = {OuterRecord::unchecked("http://other.example.com/"), checked};
+    const std::vector<ExternalLinkRecord> records = {ExternalLinkRecord::unchecked("http://other.example.com/"), checked};
     TempDir dir;
     EXPECT_EQ(written(dir, records), readFileBytes(fixture("OuterList.cvx")));
-    EXPECT_EQ(readOuterRecords(fixture("OuterList.cvx")), records);
+    EXPECT_EQ(readExternalLinkRecords(fixture("OuterList.cvx")), records);
 }
 
-TEST(OuterRecords, AMissingIconGivesTheDefault) {
+TEST(ExternalLinkRecords, AMissingIconGivesTheDefault) {
     for (const char* icon : {"", "x"}) {
         const std::vector<std::string> lines = {"http://a/", "", "", "", "", icon};
-        EXPECT_EQ(OuterRecord::fromLines(lines.data()).icon, 11);
+        EXPECT_EQ(ExternalLinkRecord::fromLines(lines.data()).icon, 11);
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include "common/linefile.h"
 #include "common/prompter.h"
-#include "crawl/folder_tree.h"
+#include "sitedata/folder_tree.h"
 #include "sitedata/data_files.h"
 #include "sitedata/link_lines.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/resource_record.h"
 #include "sitedata/error_record.h"
@@ -78,7 +78,7 @@ inline void writeFinishedRun(const std::filesystem::path& home, int pages = 3) {
     const std::vector<std::string> folders = collectFolders({kSiteStart, std::string(kSiteStart) + "img/"});
     writeCp932Lines(file(datafile::kList), list);
     writeCp932Lines(file(datafile::kBinList), image.toLines());
-    writeCp932Lines(file(datafile::kOuterList), OuterRecord::unchecked("http://other.example/").toLines());
+    writeCp932Lines(file(datafile::kOuterList), ExternalLinkRecord::unchecked("http://other.example/").toLines());
     writeCp932Lines(file(datafile::kError),
                     ErrorRecord{std::string(kSiteStart) + "gone.html", "HTTP/1.1 404 Not Found", kSiteStart}.toLines());
     writeCp932Lines(file(datafile::kLinks), links);

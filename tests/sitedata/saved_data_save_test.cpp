@@ -96,7 +96,7 @@ TEST(SaveRoutine, WhatIsSavedOpensToTheSameListsAsTheTemporaryData) {
     s.open("site");
     EXPECT_EQ(s.model.pages(), fromTemporary.pages());
     EXPECT_EQ(s.model.resources(), fromTemporary.resources());
-    EXPECT_EQ(s.model.outerLinks, fromTemporary.outerLinks);
+    EXPECT_EQ(s.model.externalLinks, fromTemporary.externalLinks);
     EXPECT_EQ(s.model.errors, fromTemporary.errors);
     EXPECT_EQ(s.model.folderPaths.toVector(), fromTemporary.folderPaths.toVector());
     EXPECT_EQ(s.model.identity.startAddress, test::kSiteStart);

@@ -212,7 +212,7 @@ TEST(DescriptionFile, MatchesTheFixtureAndReadsBack) {
     EXPECT_FALSE(r.includeHostname || r.checkCgi);
     EXPECT_EQ(r.finished, 12);
     EXPECT_TRUE(r.registered);                  // not written: a new data set
-    EXPECT_EQ(r.uncheckedOuterLinks, -1);       // no check has run
+    EXPECT_EQ(r.uncheckedExternalLinks, -1);       // no check has run
 }
 
 TEST(DescriptionFile, AResumeKeepsTheCountAndTheFinaliserAddsTheSums) {

@@ -6,12 +6,12 @@
 
 #include "common/base64.h"
 #include "common/encoding.h"
-#include "crawl/folder_structure.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/checked_lines.h"
 #include "sitedata/error_record.h"
 #include "sitedata/folder_lines.h"
 #include "sitedata/link_lines.h"
-#include "sitedata/outer_record.h"
+#include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/resource_record.h"
 #include "sitedata/run_description.h"
@@ -64,7 +64,7 @@ protected:
         broken[6] = "x";
         bin.insert(bin.end(), broken.begin(), broken.end());
         d.write(datafile::kBinList, bin);
-        d.write(datafile::kOuterList, OuterRecord::unchecked("http://other/").toLines());
+        d.write(datafile::kOuterList, ExternalLinkRecord::unchecked("http://other/").toLines());
         d.write(datafile::kRedirect, {"http://h/old", "http://h/a/x.html"});
         d.write(datafile::kError, ErrorRecord{"http://h/gone", "HTTP/1.1 404 Not Found", "http://h/"}.toLines());
         d.write(datafile::kMail, {MailLink{0, "mailto:a@h"}.encodedLine()});
@@ -122,7 +122,7 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     EXPECT_TRUE(prompter.seen.empty());
 
     ASSERT_EQ(model.pages().size(), 2u);
-    const TWebL& top = model.pages()[0];
+    const PageEntry& top = model.pages()[0];
     EXPECT_EQ(top.title, "Top");
     EXPECT_EQ(top.dateValue, "38000.5");
     EXPECT_EQ(top.description, "desc");
@@ -132,8 +132,8 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     ASSERT_EQ(model.resources().size(), 1u);
     EXPECT_EQ(model.resources()[0].address, "http://h/a/img.gif");
     EXPECT_EQ(model.resourceIndexOf("http://h/a/img.gif"), 0u);
-    ASSERT_EQ(model.outerLinks.size(), 1u);
-    EXPECT_EQ(model.outerLinks[0].further, "(unchecked)");
+    ASSERT_EQ(model.externalLinks.size(), 1u);
+    EXPECT_EQ(model.externalLinks[0].type, "(unchecked)");
     EXPECT_EQ(model.redirectTargets(), (Lines{"http://h/a/x.html"}));
     ASSERT_EQ(model.errors.size(), 1u);
     EXPECT_EQ(model.errors[0].extra, "http://h/");
@@ -208,7 +208,7 @@ TEST_F(LoaderTest, MissingRequiredFileStopsWithItsMessage) {
         DataFolder d = temporary();
         fs::remove(d.file(name));
         model.clear();
-        model.errors.push_back(TErrorLog{"kept", "", ""});
+        model.errors.push_back(CrawlError{"kept", "", ""});
         prompter.seen.clear();
         const LoadResult r = load("_TemporaryData");
         EXPECT_EQ(r.outcome, LoadResult::Outcome::Failed);
@@ -233,7 +233,7 @@ TEST_F(LoaderTest, ShortRecordsLoadWithUnexaminedMarkersAndAreWrittenBackInFull)
     d.write(datafile::kList, {"Plain title", "0$$$", "http://h/[default]", "*38000.5", "100", "text/html#%1", "13"});
     ASSERT_TRUE(load("_TemporaryData").loaded());
     ASSERT_EQ(model.pages().size(), 1u);
-    const TWebL& p = model.pages()[0];
+    const PageEntry& p = model.pages()[0];
     EXPECT_EQ(p.title, "Plain title");
     EXPECT_EQ(p.description, "dscr: - ");
     EXPECT_EQ(p.keywords, " - ");
@@ -254,7 +254,7 @@ TEST_F(LoaderTest, PlainDescriptionFormIsWrittenBackEncoded) {
     d.write(datafile::kList, {"題名", "0$$$", "http://h/[default]", "2004/01/02 03:04:05", "100$$$",
                               "text/html#%1", "13", "desc:説明", "キーワード", "見出し"});
     ASSERT_TRUE(load("_TemporaryData").loaded());
-    const TWebL& p = model.pages()[0];
+    const PageEntry& p = model.pages()[0];
     EXPECT_EQ(p.description, "説明");
     EXPECT_EQ(p.date, "2004/01/02 03:04:05");
     EXPECT_EQ(p.size, "100");
@@ -403,7 +403,7 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     ASSERT_TRUE(load("Site1").loaded());
 
     // Reopening the open data asks first; No (the default) keeps it.
-    model.errors.push_back(TErrorLog{"marker", "", ""});
+    model.errors.push_back(CrawlError{"marker", "", ""});
     LoadResult r = load("site1");
     EXPECT_EQ(r.outcome, LoadResult::Outcome::Declined);
     ASSERT_EQ(prompter.seen.size(), 1u);
@@ -435,10 +435,10 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
 
     // A running link check refuses at once.
     prompter.seen.clear();
-    options.outerLinkCheckRunning = true;
+    options.externalLinkCheckRunning = true;
     r = load("Site1");
     EXPECT_EQ(r.outcome, LoadResult::Outcome::Declined);
-    EXPECT_TRUE(r.showOuterLinkList);
+    EXPECT_TRUE(r.showExternalLinkList);
     ASSERT_EQ(prompter.seen.size(), 1u);
     EXPECT_EQ(prompter.seen[0].caption, "情報");
     EXPECT_EQ(prompter.seen[0].text,

@@ -8,38 +8,38 @@
 namespace corvane {
 namespace {
 
-TWebL page(std::string address) {
-    TWebL p;
+PageEntry page(std::string address) {
+    PageEntry p;
     p.address = std::move(address);
     return p;
 }
 
-TBinL resource(std::string address) {
-    TBinL r;
+ResourceEntry resource(std::string address) {
+    ResourceEntry r;
     r.address = std::move(address);
     return r;
 }
 
 TEST(SiteRecords, FieldNumbersFollowTheColumns) {
-    TWebL p{"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2", "45293.1", "http://r/",
+    PageEntry p{"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2", "45293.1", "http://r/",
             "説明", "キー", "見出し", 13};
     const char* want[] = {"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2",
                           "45293.1", "http://r/", "説明", "キー", "見出し"};
-    for (int n = 1; n <= TWebL::kFields; ++n) EXPECT_EQ(*p.field(n), want[n - 1]) << n;
+    for (int n = 1; n <= PageEntry::kFields; ++n) EXPECT_EQ(*p.field(n), want[n - 1]) << n;
     EXPECT_EQ(p.field(0), nullptr);
     EXPECT_EQ(p.field(12), nullptr);
 
-    TBinL b{"a.png", "1", "http://a/a.png", "??", "??", "image/png", "", "http://a/", 14};
+    ResourceEntry b{"a.png", "1", "http://a/a.png", "??", "??", "image/png", "", "http://a/", 14};
     EXPECT_EQ(*b.field(1), "a.png");
     EXPECT_EQ(*b.field(8), "http://a/");
     EXPECT_EQ(b.field(9), nullptr);
 
-    TGaibu g{"http://x/", "200", "d", "detail", "45000", "more", 3};
+    ExternalLink g{"http://x/", "200", "d", "detail", "45000", "more", 3};
     EXPECT_EQ(*g.field(5), "45000");
     EXPECT_EQ(*g.field(6), "more");
-    TErrorLog e{"http://a/x", "HTTP/1.1 404 Not Found", "http://a/"};
+    CrawlError e{"http://a/x", "HTTP/1.1 404 Not Found", "http://a/"};
     EXPECT_EQ(*e.field(3), "http://a/");
-    TRedir r{"http://a/", "http://b/", 1};
+    Redirect r{"http://a/", "http://b/", 1};
     EXPECT_EQ(*r.field(2), "http://b/");
     EXPECT_EQ(r.field(3), nullptr);
 }
@@ -90,7 +90,7 @@ TEST(SiteModel, RedirectsKeepTheirTargetListAndClearEmptiesEverything) {
     m.fileFolders.insert("http://a");
     m.queue.append("http://a/q");
     m.identity.currentDataName = "保存データ";
-    m.identity.uncheckedOuterLinks = 4;
+    m.identity.uncheckedExternalLinks = 4;
     m.clear();
     EXPECT_TRUE(m.pages().empty());
     EXPECT_TRUE(m.pageUrls().empty());
@@ -98,7 +98,7 @@ TEST(SiteModel, RedirectsKeepTheirTargetListAndClearEmptiesEverything) {
     EXPECT_TRUE(m.fileFolders.empty());
     EXPECT_TRUE(m.queue.empty());
     EXPECT_EQ(m.identity, DataIdentity{});
-    EXPECT_EQ(m.identity.uncheckedOuterLinks, -1);
+    EXPECT_EQ(m.identity.uncheckedExternalLinks, -1);
 }
 
 }  // namespace

@@ -140,11 +140,11 @@ TEST(FolderListing, LocalRootsShowADriveAndGenericFilesAreFound) {
     SiteModel model;
     model.folders = {{"/", "/", 0, 0}, {"home", "/home", 0, 1}, {"a", "/home/a", 0, 2}};
     model.folderPaths.assign({"/", "/home", "/home/a"});
-    TWebL page;
+    PageEntry page;
     page.address = "/home/a/x.html";
     page.icon = 6;
     model.addPage(page);
-    TBinL odd;
+    ResourceEntry odd;
     odd.address = "/home/a/odd";
     odd.icon = 5;  // neither a file icon nor a folder item: never a file match
     model.addResource(odd);

@@ -116,7 +116,7 @@ protected:
         // d1: 20 bytes, dated; d2: empty.
         model.folderInfos = {"0,0,0", "0,0,0", "20,1,1569588924", "0,0,0"};
         auto page = [&](std::string name, std::string size, std::string date, std::string value, std::string title) {
-            TWebL p;
+            PageEntry p;
             p.address = "http://h/" + name;
             p.size = std::move(size);
             p.type = "text/html";
@@ -129,7 +129,7 @@ protected:
         page("big.html", "5000000", "2026/01/02 00:00:00", "*46024", "b");
         page("q.html", "??", "??", "", "c");
         page("small.html", "10", "2025/01/01 00:00:00", "*45658", "a");
-        TBinL css;
+        ResourceEntry css;
         css.address = "http://h/z.css";
         css.size = "30";
         css.type = "text/css";

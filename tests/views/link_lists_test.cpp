@@ -6,14 +6,14 @@
 namespace corvane {
 namespace {
 
-TGaibu link(std::string address, std::string status = "(unchecked)") {
-    TGaibu l;
+ExternalLink link(std::string address, std::string status = "(unchecked)") {
+    ExternalLink l;
     l.address = std::move(address);
     l.status = std::move(status);
     return l;
 }
 
-TEST(OuterLinkList, StatusColours) {
+TEST(ExternalLinkList, StatusColours) {
     struct Case {
         const char* status;
         CellColour colour;
@@ -38,71 +38,71 @@ TEST(OuterLinkList, StatusColours) {
     }
 }
 
-TEST(OuterLinkList, AddressColumnAndFailedIcon) {
+TEST(ExternalLinkList, AddressColumnAndFailedIcon) {
     SiteModel model;
     model.iconNames.append("folder");
     model.iconNames.append("Erratum");
-    model.addRedirect(TRedir{"http://site.test/go", "http://other.test/", 1});
+    model.addRedirect(Redirect{"http://site.test/go", "http://other.test/", 1});
     ListLookup lookup(model);
     ASSERT_EQ(lookup.erratumIcon(), 1);
 
-    TGaibu target = link("http://other.test/", "HTTP/1.1 200 OK");
-    EXPECT_EQ(outerLinkCellColour(target, outercol::Address, lookup), CellColour::Blue);
-    EXPECT_EQ(outerLinkCellHint(target, outercol::Address, lookup),
+    ExternalLink target = link("http://other.test/", "HTTP/1.1 200 OK");
+    EXPECT_EQ(externalLinkCellColour(target, externalcol::Address, lookup), CellColour::Blue);
+    EXPECT_EQ(externalLinkCellHint(target, externalcol::Address, lookup),
               "http://other.test/\r\n青字のURLは他のリンクからリダイレクトされていることを示しています");
-    EXPECT_EQ(outerLinkCellColour(target, outercol::Status, lookup), CellColour::Blue);
+    EXPECT_EQ(externalLinkCellColour(target, externalcol::Status, lookup), CellColour::Blue);
     target.icon = 1;
-    EXPECT_EQ(outerLinkCellColour(target, outercol::Status, lookup), CellColour::Red);
-    EXPECT_EQ(outerLinkCellColour(target, outercol::Address, lookup), CellColour::Blue);
+    EXPECT_EQ(externalLinkCellColour(target, externalcol::Status, lookup), CellColour::Red);
+    EXPECT_EQ(externalLinkCellColour(target, externalcol::Address, lookup), CellColour::Blue);
 
-    TGaibu plain = link("http://x.test/%E6%97%A5", "");
-    plain.detail = "123456";
-    EXPECT_EQ(outerLinkCellColour(plain, outercol::Address, lookup), CellColour::Normal);
-    EXPECT_EQ(outerLinkCellText(plain, outercol::Address), "http://x.test/日");
-    EXPECT_EQ(outerLinkCellText(plain, outercol::Status), "(unchecked)");
-    EXPECT_EQ(outerLinkCellText(plain, outercol::Size), "123,456");
+    ExternalLink plain = link("http://x.test/%E6%97%A5", "");
+    plain.size = "123456";
+    EXPECT_EQ(externalLinkCellColour(plain, externalcol::Address, lookup), CellColour::Normal);
+    EXPECT_EQ(externalLinkCellText(plain, externalcol::Address), "http://x.test/日");
+    EXPECT_EQ(externalLinkCellText(plain, externalcol::Status), "(unchecked)");
+    EXPECT_EQ(externalLinkCellText(plain, externalcol::Size), "123,456");
 }
 
-TEST(OuterLinkList, CopyCommands) {
-    const TGaibu redirected = link("http://a.test/x(redirect)",
+TEST(ExternalLinkList, CopyCommands) {
+    const ExternalLink redirected = link("http://a.test/x(redirect)",
                                    "HTTP/1.1 301 Moved Permanently Redirected to: http://b.test/y ");
-    EXPECT_EQ(outerLinkAddress(redirected), "http://a.test/x");
-    const RedirectCopy copy = outerLinkRedirectCopy(redirected);
+    EXPECT_EQ(externalLinkAddress(redirected), "http://a.test/x");
+    const RedirectCopy copy = externalLinkRedirectCopy(redirected);
     EXPECT_TRUE(copy.shown);
     EXPECT_EQ(copy.text, "http://b.test/y");
-    EXPECT_FALSE(outerLinkRedirectCopy(link("http://a.test/", "HTTP/1.1 200 OK")).shown);
-    const RedirectCopy bare = outerLinkRedirectCopy(link("http://a.test/", "Redirected"));
+    EXPECT_FALSE(externalLinkRedirectCopy(link("http://a.test/", "HTTP/1.1 200 OK")).shown);
+    const RedirectCopy bare = externalLinkRedirectCopy(link("http://a.test/", "Redirected"));
     EXPECT_TRUE(bare.shown);
     EXPECT_EQ(bare.text, "");
 }
 
-TEST(OuterLinkList, SortAndSearch) {
-    std::vector<TGaibu> links = {link("http://a.test/x.css"), link("http://b.test/y"), link("http://c.test/z.png")};
-    links[0].detail = "??";
-    links[1].detail = "5";
-    links[2].detail = "40";
+TEST(ExternalLinkList, SortAndSearch) {
+    std::vector<ExternalLink> links = {link("http://a.test/x.css"), link("http://b.test/y"), link("http://c.test/z.png")};
+    links[0].size = "??";
+    links[1].size = "5";
+    links[2].size = "40";
     links[0].date = "(unchecked)";
     links[1].date = "2020/01/01 00:00:00";
     links[1].dateValue = "43831";
     links[2].date = "2022/01/01 00:00:00";
     links[2].dateValue = "44562";
-    links[0].further = "text/css";
-    links[2].further = "image/png";
+    links[0].type = "text/css";
+    links[2].type = "image/png";
     using V = std::vector<std::uint32_t>;
-    EXPECT_EQ(outerLinkOrder(links, outercol::Size, true), (V{1, 2, 0}));
-    EXPECT_EQ(outerLinkOrder(links, outercol::Date, true), (V{2, 1, 0}));
+    EXPECT_EQ(externalLinkOrder(links, externalcol::Size, true), (V{1, 2, 0}));
+    EXPECT_EQ(externalLinkOrder(links, externalcol::Date, true), (V{2, 1, 0}));
     // The untyped row sorts after the typed ones.
-    EXPECT_EQ(outerLinkOrder(links, outercol::Type, true), (V{2, 0, 1}));
+    EXPECT_EQ(externalLinkOrder(links, externalcol::Type, true), (V{2, 0, 1}));
 
     const auto order = naturalOrder(links.size());
-    EXPECT_EQ(findOuterLinkDown(links, order, std::nullopt, "a.test"), 0u);
-    EXPECT_EQ(findOuterLinkDown(links, order, 0u, "unchecked"), 1u);
-    EXPECT_EQ(findOuterLinkUp(links, order, std::nullopt, "c.test"), 2u);
-    EXPECT_EQ(findOuterLinkUp(links, order, 0u, "test"), std::nullopt);
+    EXPECT_EQ(findExternalLinkDown(links, order, std::nullopt, "a.test"), 0u);
+    EXPECT_EQ(findExternalLinkDown(links, order, 0u, "unchecked"), 1u);
+    EXPECT_EQ(findExternalLinkUp(links, order, std::nullopt, "c.test"), 2u);
+    EXPECT_EQ(findExternalLinkUp(links, order, 0u, "test"), std::nullopt);
 }
 
 TEST(ErrorList, TextsAndSearch) {
-    std::vector<TErrorLog> errors = {{"http://s/b", "404 Not Found", "http://s/"}, {"http://s/A", "timeout", ""}};
+    std::vector<CrawlError> errors = {{"http://s/b", "404 Not Found", "http://s/"}, {"http://s/A", "timeout", ""}};
     EXPECT_EQ(errorCellText(errors[0], errorcol::Message), "404 Not Found");
     EXPECT_EQ(errorCellHint(errors[0], errorcol::Address), "http://s/b\r\n");
     EXPECT_EQ(errorCellColour(errorcol::Message), CellColour::Red);
@@ -116,15 +116,15 @@ TEST(ErrorList, TextsAndSearch) {
 
 TEST(RedirectList, TargetInsideOrOutsideTheSite) {
     SiteModel model;
-    TWebL folderPage;
+    PageEntry folderPage;
     folderPage.address = "http://s/dir/[default]";
     model.addPage(folderPage);
-    TBinL image;
+    ResourceEntry image;
     image.address = "http://s/i.png";
     model.addResource(image);
-    TGaibu outer;
+    ExternalLink outer;
     outer.address = "http://other.test/";
-    model.outerLinks.push_back(outer);
+    model.externalLinks.push_back(outer);
 
     struct Case {
         const char* target;
@@ -134,11 +134,11 @@ TEST(RedirectList, TargetInsideOrOutsideTheSite) {
     const Case cases[] = {
         {"http://s/dir/", false, TargetPlace::List::Pages},
         {"http://s/i.png", false, TargetPlace::List::Resources},
-        {"http://other.test/", true, TargetPlace::List::OuterLinks},
+        {"http://other.test/", true, TargetPlace::List::ExternalLinks},
         {"http://nowhere.test/", true, TargetPlace::List::None},
     };
     for (const Case& c : cases) {
-        const TRedir r{"http://s/old", c.target, 0};
+        const Redirect r{"http://s/old", c.target, 0};
         const bool leaves = redirectLeavesSite(r, model);
         EXPECT_EQ(leaves, c.leaves) << c.target;
         EXPECT_EQ(redirectCellColour(redircol::Target, leaves), leaves ? CellColour::Red : CellColour::Normal);
@@ -148,13 +148,13 @@ TEST(RedirectList, TargetInsideOrOutsideTheSite) {
             << hint;
         EXPECT_EQ(locateRedirectTarget(r, model).list, c.list) << c.target;
     }
-    EXPECT_EQ(redirectCellText(TRedir{"http://s/%E6%97%A5", "", 0}, redircol::Source), "http://s/日");
-    EXPECT_EQ(redirectCellText(TRedir{"http://s/a", "", 0}, redircol::Target), " - ");
-    EXPECT_EQ(redirectIcon(TRedir{"a", "b", 1}), 2);
+    EXPECT_EQ(redirectCellText(Redirect{"http://s/%E6%97%A5", "", 0}, redircol::Source), "http://s/日");
+    EXPECT_EQ(redirectCellText(Redirect{"http://s/a", "", 0}, redircol::Target), " - ");
+    EXPECT_EQ(redirectIcon(Redirect{"a", "b", 1}), 2);
 }
 
 TEST(RedirectList, RouteFollowsChainsAndStopsAtLoops) {
-    const std::vector<TRedir> redirects = {
+    const std::vector<Redirect> redirects = {
         {"http://s/a", "http://s/b", 0}, {"http://s/b", "http://s/c", 0}, {"http://s/x", "http://s/y", 0},
         {"http://s/y", "http://s/x", 0}, {"http://s/self", "http://s/self", 0}, {"http://s/%E6%97%A5", "http://s/", 0}};
     using V = std::vector<std::string>;

@@ -6,8 +6,8 @@
 namespace corvane {
 namespace {
 
-TWebL page(std::string address, std::string title = "T") {
-    TWebL p;
+PageEntry page(std::string address, std::string title = "T") {
+    PageEntry p;
     p.title = std::move(title);
     p.address = std::move(address);
     p.date = "2024/01/02 03:04:05";
@@ -25,36 +25,36 @@ TEST(PageList, CellTextsOfStoredValues) {
     struct Case {
         const char* what;
         int column;
-        void (*edit)(TWebL&);
+        void (*edit)(PageEntry&);
         std::string text;
     };
     const Case cases[] = {
-        {"size grouped", pagecol::Size, [](TWebL& p) { p.size = "1234567"; }, "1,234,567"},
-        {"size marker as stored", pagecol::Size, [](TWebL& p) { p.size = "??"; }, "??"},
-        {"type without the character-set code", pagecol::Type, [](TWebL& p) { p.type = "text/html#%20"; }, "text/html"},
-        {"digest date unknown", pagecol::Date, [](TWebL& p) { p.date = "$ab12"; }, "(不明)"},
-        {"date as stored", pagecol::Date, [](TWebL&) {}, "2024/01/02 03:04:05"},
-        {"description not examined", pagecol::Description, [](TWebL& p) { p.description = "dscr: - "; }, "（未チェック）"},
-        {"description none", pagecol::Description, [](TWebL& p) { p.description = ""; }, "（なし）"},
-        {"description decoded", pagecol::Description, [](TWebL& p) { p.description = "a &amp; b&nbsp;c"; }, "a & b c"},
-        {"keywords not examined", pagecol::Keywords, [](TWebL& p) { p.keywords = " - "; }, "（未チェック）"},
+        {"size grouped", pagecol::Size, [](PageEntry& p) { p.size = "1234567"; }, "1,234,567"},
+        {"size marker as stored", pagecol::Size, [](PageEntry& p) { p.size = "??"; }, "??"},
+        {"type without the character-set code", pagecol::Type, [](PageEntry& p) { p.type = "text/html#%20"; }, "text/html"},
+        {"digest date unknown", pagecol::Date, [](PageEntry& p) { p.date = "$ab12"; }, "(不明)"},
+        {"date as stored", pagecol::Date, [](PageEntry&) {}, "2024/01/02 03:04:05"},
+        {"description not examined", pagecol::Description, [](PageEntry& p) { p.description = "dscr: - "; }, "（未チェック）"},
+        {"description none", pagecol::Description, [](PageEntry& p) { p.description = ""; }, "（なし）"},
+        {"description decoded", pagecol::Description, [](PageEntry& p) { p.description = "a &amp; b&nbsp;c"; }, "a & b c"},
+        {"keywords not examined", pagecol::Keywords, [](PageEntry& p) { p.keywords = " - "; }, "（未チェック）"},
         // A description marker in the keyword column is a value, not a marker.
-        {"keywords take only their own marker", pagecol::Keywords, [](TWebL& p) { p.keywords = "dscr: - "; }, "dscr: - "},
-        {"keywords none", pagecol::Keywords, [](TWebL& p) { p.keywords = ""; }, "（なし）"},
-        {"two headings on two lines", pagecol::Heading, [](TWebL& p) { p.heading = "One$#A1$#B$#$Two &lt;b&gt;$#A2$#B"; },
+        {"keywords take only their own marker", pagecol::Keywords, [](PageEntry& p) { p.keywords = "dscr: - "; }, "dscr: - "},
+        {"keywords none", pagecol::Keywords, [](PageEntry& p) { p.keywords = ""; }, "（なし）"},
+        {"two headings on two lines", pagecol::Heading, [](PageEntry& p) { p.heading = "One$#A1$#B$#$Two &lt;b&gt;$#A2$#B"; },
          "One\r\nTwo <b>"},
-        {"heading not examined", pagecol::Heading, [](TWebL& p) { p.heading = " - "; }, "（未チェック）"},
-        {"heading none", pagecol::Heading, [](TWebL& p) { p.heading = ""; }, "（なし）"},
-        {"default document address", pagecol::Address, [](TWebL& p) { p.address = "http://site.test/dir/[default]"; },
+        {"heading not examined", pagecol::Heading, [](PageEntry& p) { p.heading = " - "; }, "（未チェック）"},
+        {"heading none", pagecol::Heading, [](PageEntry& p) { p.heading = ""; }, "（なし）"},
+        {"default document address", pagecol::Address, [](PageEntry& p) { p.address = "http://site.test/dir/[default]"; },
          "http://site.test/dir/"},
-        {"address display form", pagecol::Address, [](TWebL& p) { p.address = "http://site.test/%E6%97%A5.html"; },
+        {"address display form", pagecol::Address, [](PageEntry& p) { p.address = "http://site.test/%E6%97%A5.html"; },
          "http://site.test/日.html"},
-        {"title that is an address", pagecol::Title, [](TWebL& p) { p.title = "http://site.test/%E6%97%A5.html"; },
+        {"title that is an address", pagecol::Title, [](PageEntry& p) { p.title = "http://site.test/%E6%97%A5.html"; },
          "http://site.test/日.html"},
-        {"title decoded", pagecol::Title, [](TWebL& p) { p.title = "A &amp;amp; B"; }, "A &amp; B"},
+        {"title decoded", pagecol::Title, [](PageEntry& p) { p.title = "A &amp;amp; B"; }, "A &amp; B"},
     };
     for (const Case& c : cases) {
-        TWebL p = page("http://site.test/a.html");
+        PageEntry p = page("http://site.test/a.html");
         c.edit(p);
         EXPECT_EQ(pageCellText(p, c.column), c.text) << c.what;
     }
@@ -62,10 +62,10 @@ TEST(PageList, CellTextsOfStoredValues) {
 
 TEST(PageList, ColoursOfMarkersRedirectsAndMixedContent) {
     SiteModel model;
-    model.addRedirect(TRedir{"http://site.test/old", "http://site.test/dir/", 0});
+    model.addRedirect(Redirect{"http://site.test/old", "http://site.test/dir/", 0});
     ListLookup lookup(model);
 
-    TWebL unexamined = page("http://site.test/a.html");
+    PageEntry unexamined = page("http://site.test/a.html");
     unexamined.description = "dscr: - ";
     unexamined.keywords = " - ";
     unexamined.heading = " - ";
@@ -73,14 +73,14 @@ TEST(PageList, ColoursOfMarkersRedirectsAndMixedContent) {
         EXPECT_EQ(pageCellColour(unexamined, c, lookup), CellColour::Red) << c;
     EXPECT_EQ(pageCellColour(unexamined, pagecol::Title, lookup), CellColour::Normal);
 
-    TWebL none = page("http://site.test/a.html");
+    PageEntry none = page("http://site.test/a.html");
     none.description = none.keywords = none.heading = "";
     none.date = "$digest";
     for (int c : {pagecol::Description, pagecol::Keywords, pagecol::Heading, pagecol::Date})
         EXPECT_EQ(pageCellColour(none, c, lookup), CellColour::Grey) << c;
 
     // The target of a redirect, compared without "[default]".
-    const TWebL target = page("http://site.test/dir/[default]");
+    const PageEntry target = page("http://site.test/dir/[default]");
     EXPECT_EQ(pageCellColour(target, pagecol::Address, lookup), CellColour::Blue);
     EXPECT_EQ(pageCellHint(target, pagecol::Address, lookup),
               "http://site.test/dir/\r\n青字のURLは他のリンクからリダイレクトされていることを示しています");
@@ -88,13 +88,13 @@ TEST(PageList, ColoursOfMarkersRedirectsAndMixedContent) {
 
     // Plain HTTP reached from HTTPS: red with the same hint in every column,
     // whatever else the cell would say.
-    TWebL mixed = none;
+    PageEntry mixed = none;
     mixed.referrer = "https://site.test/";
     for (int c = 0; c < pagecol::Count; ++c) {
         EXPECT_EQ(pageCellColour(mixed, c, lookup), CellColour::Red) << c;
         EXPECT_EQ(pageCellHint(mixed, c, lookup), "このファイルは混合コンテンツの一種です。") << c;
     }
-    TWebL secure = page("https://site.test/a.html");
+    PageEntry secure = page("https://site.test/a.html");
     secure.referrer = "http://site.test/";
     EXPECT_EQ(pageCellColour(secure, pagecol::Title, lookup), CellColour::Normal);
 }
@@ -103,31 +103,31 @@ TEST(PageList, HintsOfMetadataAndDates) {
     ListLookup lookup;
     struct Case {
         int column;
-        void (*edit)(TWebL&);
+        void (*edit)(PageEntry&);
         std::string hint;
     };
     const Case cases[] = {
-        {pagecol::Description, [](TWebL& p) { p.description = "dscr: - "; }, "（メタ・ディスクリプションはチェックされていません。）"},
-        {pagecol::Description, [](TWebL& p) { p.description = ""; }, "（メタ・ディスクリプションは設定されていません。）"},
-        {pagecol::Description, [](TWebL&) {}, ""},
-        {pagecol::Keywords, [](TWebL& p) { p.keywords = " - "; }, "（メタ・キーワードはチェックされていません。）"},
-        {pagecol::Keywords, [](TWebL& p) { p.keywords = ""; }, "（メタ・キーワードは設定されていません。）"},
-        {pagecol::Heading, [](TWebL& p) { p.heading = " - "; }, "（H1 タグはチェックされていません。）"},
-        {pagecol::Heading, [](TWebL& p) { p.heading = ""; }, "（H1 タグは使用されていません。）"},
-        {pagecol::Date, [](TWebL& p) { p.date = "$ab12"; }, "ファイルのデータ値：$ab12"},
-        {pagecol::Date, [](TWebL& p) { p.date = "$"; }, "$"},
-        {pagecol::Size, [](TWebL& p) { p.size = "98765"; }, "98,765"},
-        {pagecol::Type, [](TWebL& p) { p.type = "application/xhtml+xml#%1"; }, "application/xhtml+xml"},
+        {pagecol::Description, [](PageEntry& p) { p.description = "dscr: - "; }, "（メタ・ディスクリプションはチェックされていません。）"},
+        {pagecol::Description, [](PageEntry& p) { p.description = ""; }, "（メタ・ディスクリプションは設定されていません。）"},
+        {pagecol::Description, [](PageEntry&) {}, ""},
+        {pagecol::Keywords, [](PageEntry& p) { p.keywords = " - "; }, "（メタ・キーワードはチェックされていません。）"},
+        {pagecol::Keywords, [](PageEntry& p) { p.keywords = ""; }, "（メタ・キーワードは設定されていません。）"},
+        {pagecol::Heading, [](PageEntry& p) { p.heading = " - "; }, "（H1 タグはチェックされていません。）"},
+        {pagecol::Heading, [](PageEntry& p) { p.heading = ""; }, "（H1 タグは使用されていません。）"},
+        {pagecol::Date, [](PageEntry& p) { p.date = "$ab12"; }, "ファイルのデータ値：$ab12"},
+        {pagecol::Date, [](PageEntry& p) { p.date = "$"; }, "$"},
+        {pagecol::Size, [](PageEntry& p) { p.size = "98765"; }, "98,765"},
+        {pagecol::Type, [](PageEntry& p) { p.type = "application/xhtml+xml#%1"; }, "application/xhtml+xml"},
     };
     for (const Case& c : cases) {
-        TWebL p = page("http://site.test/a.html");
+        PageEntry p = page("http://site.test/a.html");
         c.edit(p);
         EXPECT_EQ(pageCellHint(p, c.column, lookup), c.hint) << c.column;
     }
 }
 
 TEST(PageList, SearchBoxMarksStoredNotShownTexts) {
-    TWebL p = page("http://site.test/dir/[default]");
+    PageEntry p = page("http://site.test/dir/[default]");
     p.size = "1234567";
     p.description = "dscr: - ";
     // "[default]" is stored, not shown; "1,234" is shown, not stored.
@@ -141,10 +141,10 @@ TEST(PageList, SearchBoxMarksStoredNotShownTexts) {
     EXPECT_FALSE(pageCellMarked(p, pagecol::Title, ""));
 }
 
-std::vector<TWebL> sortFixture() {
-    std::vector<TWebL> pages;
+std::vector<PageEntry> sortFixture() {
+    std::vector<PageEntry> pages;
     auto add = [&](const char* address, const char* size, const char* date, const char* value, const char* type) {
-        TWebL p = page(address, address);
+        PageEntry p = page(address, address);
         p.size = size;
         p.date = date;
         p.dateValue = value;
@@ -182,7 +182,7 @@ TEST(PageList, SortBySizeDateAndType) {
 TEST(PageList, TextOrderPutsCaseAfterTheLetter) {
     // Case decides only between otherwise equal texts; a shorter text first;
     // kana before kanji by code point.
-    std::vector<TWebL> pages;
+    std::vector<PageEntry> pages;
     for (const char* title : {"b", "B", "ab", "A", "a", "Ab", "漢字", "かな", "a b"})
         pages.push_back(page("http://s/", title));
     std::vector<std::string> sorted;
@@ -197,14 +197,14 @@ TEST(PageList, TypeOrderIsATrueOrder) {
     // A pairwise rule that compared types when both have one and extensions
     // otherwise is cyclic here: a < b by extension, b < c by type, c < a by
     // extension. Every permutation must sort to the same order.
-    std::vector<TWebL> pages = {page("http://s/x.mmm"), page("http://s/y.zzz"), page("http://s/z.aaa")};
+    std::vector<PageEntry> pages = {page("http://s/x.mmm"), page("http://s/y.zzz"), page("http://s/z.aaa")};
     pages[0].type = "??";
     pages[1].type = "text/a";
     pages[2].type = "text/b";
     std::vector<std::string> first;
     std::vector<int> perm = {0, 1, 2};
     do {
-        std::vector<TWebL> shuffled;
+        std::vector<PageEntry> shuffled;
         for (int i : perm) shuffled.push_back(pages[i]);
         std::vector<std::string> sorted;
         for (auto i : pageOrder(shuffled, pagecol::Type, true)) sorted.push_back(shuffled[i].address);
@@ -214,7 +214,7 @@ TEST(PageList, TypeOrderIsATrueOrder) {
 }
 
 TEST(PageList, CopyCommandFollowsTheFocusedColumn) {
-    TWebL p = page("http://site.test/dir/[default]");
+    PageEntry p = page("http://site.test/dir/[default]");
     p.heading = "First$#A1$#B$#$Second$#A2$#B";
     struct Case {
         int column;
@@ -235,7 +235,7 @@ TEST(PageList, CopyCommandFollowsTheFocusedColumn) {
         EXPECT_EQ(cmd.text, c.text) << c.column;
         EXPECT_EQ(cmd.enabled, c.enabled) << c.column;
     }
-    TWebL markers = p;
+    PageEntry markers = p;
     markers.description = "dscr: - ";
     markers.keywords = "";
     markers.date = "$abc";
@@ -244,7 +244,7 @@ TEST(PageList, CopyCommandFollowsTheFocusedColumn) {
 }
 
 TEST(PageList, MetadataPopupEscapesCrawledText) {
-    TWebL p = page("http://site.test/a.html");
+    PageEntry p = page("http://site.test/a.html");
     p.title = "<script>alert(1)</script> &lt;b&gt;";
     p.description = "say <img src=x onerror=alert(1)> here";
     p.heading = "<i>One</i>$#A1$#B$#$Two$#A2$#B";
@@ -268,12 +268,12 @@ TEST(PageList, MetadataPopupEscapesCrawledText) {
     EXPECT_LT(h1.find("h1tag:1"), h1.find("Two"));
 
     // The search text is itself escaped before it is marked.
-    TWebL amp = page("http://site.test/a.html");
+    PageEntry amp = page("http://site.test/a.html");
     amp.keywords = "a<b";
     EXPECT_NE(pageMetadataPopup(amp, pagecol::Keywords, "<").find("<b>&lt;</b>"), std::string::npos);
 
     // Markers, empty values and other columns hide the pop-up.
-    TWebL markers = page("http://site.test/a.html");
+    PageEntry markers = page("http://site.test/a.html");
     markers.description = "dscr: - ";
     markers.keywords = "";
     markers.heading = " - ";
@@ -282,7 +282,7 @@ TEST(PageList, MetadataPopupEscapesCrawledText) {
 }
 
 TEST(PageList, SearchDownAndUpInDisplayOrder) {
-    std::vector<TWebL> pages = {page("http://s/one.html", "alpha"), page("http://s/two.html", "beta"),
+    std::vector<PageEntry> pages = {page("http://s/one.html", "alpha"), page("http://s/two.html", "beta"),
                                 page("http://s/three.html", "alpha two")};
     const std::vector<std::uint32_t> order = {2, 0, 1};  // as sorted on screen
     // From nothing focused: the first display row, first matching column.
@@ -304,9 +304,9 @@ TEST(PageList, SearchDownAndUpInDisplayOrder) {
 
 TEST(ResourceList, TextsColoursAndSearch) {
     SiteModel model;
-    model.addRedirect(TRedir{"http://s/old.css", "http://s/new.css", 0});
+    model.addRedirect(Redirect{"http://s/old.css", "http://s/new.css", 0});
     ListLookup lookup(model);
-    TBinL r;
+    ResourceEntry r;
     r.name = "%E7%94%BB%E5%83%8F.png";
     r.address = "http://s/%E7%94%BB%E5%83%8F.png";
     r.date = "";
@@ -322,7 +322,7 @@ TEST(ResourceList, TextsColoursAndSearch) {
     r.date = "$d1";
     EXPECT_EQ(resourceCellColour(r, rescol::Date, lookup), CellColour::Grey);
     EXPECT_EQ(resourceCellColour(r, rescol::Size, lookup), CellColour::Normal);
-    TBinL target = r;
+    ResourceEntry target = r;
     target.name = "new.css";
     target.address = "http://s/new.css";
     EXPECT_EQ(resourceCellColour(target, rescol::Address, lookup), CellColour::Blue);
@@ -332,7 +332,7 @@ TEST(ResourceList, TextsColoursAndSearch) {
     EXPECT_EQ(resourceCellColour(target, rescol::Address, lookup), CellColour::Red);
     EXPECT_EQ(resourceCellHint(target, rescol::Name, lookup), "このファイルは混合コンテンツの一種です。");
 
-    std::vector<TBinL> list = {r, target, r};
+    std::vector<ResourceEntry> list = {r, target, r};
     list[2].name = "other.js";
     list[2].address = "http://s/other.js";
     const auto order = naturalOrder(list.size());

@@ -97,25 +97,25 @@ void CrawlObserverAdapter::folderProgressHidden() {
 void CrawlObserverAdapter::folderTreeBuilt() {
     post([](CrawlControlObserver& o) { o.folderTreeBuilt(); });
 }
-void CrawlObserverAdapter::pageAdded(std::size_t row, const TWebL& page) {
+void CrawlObserverAdapter::pageAdded(std::size_t row, const PageEntry& page) {
     post([row, page](CrawlControlObserver& o) { o.pageAdded(row, page); });
 }
 void CrawlObserverAdapter::pageRemoved(std::size_t row) {
     post([row](CrawlControlObserver& o) { o.pageRemoved(row); });
 }
-void CrawlObserverAdapter::resourceAdded(std::size_t row, const TBinL& r) {
+void CrawlObserverAdapter::resourceAdded(std::size_t row, const ResourceEntry& r) {
     post([row, r](CrawlControlObserver& o) { o.resourceAdded(row, r); });
 }
-void CrawlObserverAdapter::outerLinkAdded(std::size_t row, const TGaibu& l) {
-    post([row, l](CrawlControlObserver& o) { o.outerLinkAdded(row, l); });
+void CrawlObserverAdapter::externalLinkAdded(std::size_t row, const ExternalLink& l) {
+    post([row, l](CrawlControlObserver& o) { o.externalLinkAdded(row, l); });
 }
-void CrawlObserverAdapter::errorAdded(std::size_t row, const TErrorLog& e) {
+void CrawlObserverAdapter::errorAdded(std::size_t row, const CrawlError& e) {
     post([row, e](CrawlControlObserver& o) { o.errorAdded(row, e); });
 }
 void CrawlObserverAdapter::showErrorTab() {
     post([](CrawlControlObserver& o) { o.showErrorTab(); });
 }
-void CrawlObserverAdapter::redirectAdded(std::size_t row, const TRedir& r) {
+void CrawlObserverAdapter::redirectAdded(std::size_t row, const Redirect& r) {
     post([row, r](CrawlControlObserver& o) { o.redirectAdded(row, r); });
 }
 void CrawlObserverAdapter::redirectOutside(std::size_t row) {
@@ -127,8 +127,8 @@ void CrawlObserverAdapter::iconAdded(std::size_t index, const std::string& key, 
 void CrawlObserverAdapter::insertIntoFolderTree(const TreeFile& file) {
     post([file](CrawlControlObserver& o) { o.insertIntoFolderTree(file); });
 }
-void CrawlObserverAdapter::wakeOuterLinkChecker() {
-    post([](CrawlControlObserver& o) { o.wakeOuterLinkChecker(); });
+void CrawlObserverAdapter::wakeExternalLinkChecker() {
+    post([](CrawlControlObserver& o) { o.wakeExternalLinkChecker(); });
 }
 void CrawlObserverAdapter::switchToTab(ListTab tab) {
     post([tab](CrawlControlObserver& o) { o.switchToTab(tab); });

@@ -37,17 +37,17 @@ public:
     void folderProgress(const std::string& text, std::size_t position, std::size_t total) override;
     void folderProgressHidden() override;
     void folderTreeBuilt() override;
-    void pageAdded(std::size_t row, const TWebL& page) override;
+    void pageAdded(std::size_t row, const PageEntry& page) override;
     void pageRemoved(std::size_t row) override;
-    void resourceAdded(std::size_t row, const TBinL& resource) override;
-    void outerLinkAdded(std::size_t row, const TGaibu& link) override;
-    void errorAdded(std::size_t row, const TErrorLog& error) override;
+    void resourceAdded(std::size_t row, const ResourceEntry& resource) override;
+    void externalLinkAdded(std::size_t row, const ExternalLink& link) override;
+    void errorAdded(std::size_t row, const CrawlError& error) override;
     void showErrorTab() override;
-    void redirectAdded(std::size_t row, const TRedir& redirect) override;
+    void redirectAdded(std::size_t row, const Redirect& redirect) override;
     void redirectOutside(std::size_t row) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
     void insertIntoFolderTree(const TreeFile& file) override;
-    void wakeOuterLinkChecker() override;
+    void wakeExternalLinkChecker() override;
 
     void switchToTab(ListTab tab) override;
     void addressBoxChanged(const std::string& text) override;

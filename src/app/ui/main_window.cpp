@@ -31,17 +31,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/address_history.h"
-#include "app/agent_names.h"
-#include "app/config_migration.h"
-#include "app/settings.h"
+#include "config/address_history.h"
+#include "config/agent_names.h"
+#include "config/config_migration.h"
+#include "config/settings.h"
 #include "app/start_page.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "views/ui/list_views.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_count_window.h"
@@ -57,10 +57,10 @@ constexpr const char* kWindowTitle = "Corvane";
 constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
 
 // Panels of the sub status bar that count each list.
-constexpr int kPanelOf[5] = {subpanel::kPages, subpanel::kResources, subpanel::kOuterLinks, subpanel::kErrors,
+constexpr int kPanelOf[5] = {subpanel::kPages, subpanel::kResources, subpanel::kExternalLinks, subpanel::kErrors,
                              subpanel::kRedirects};
 
-std::filesystem::path preparedFolder(const TMainOptions& o) {
+std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
     try {
         migrateConfig(folder);
@@ -98,12 +98,12 @@ private:
     QString caption_;
 };
 
-TMain::TMain(TMainOptions options, QWidget* parent)
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       folder_(preparedFolder(options)),
       commandLine_(parseCommandLine(options.args)),
       browserFactory_(std::move(options.browserFactory)) {
-    setObjectName(QStringLiteral("TMain"));
+    setObjectName(QStringLiteral("MainWindow"));
     if (options.prompter) {
         prompter_ = options.prompter;
     } else {
@@ -128,20 +128,20 @@ TMain::TMain(TMainOptions options, QWidget* parent)
     resize(control_->settings.windowWidth, control_->settings.windowHeight);
 }
 
-TMain::~TMain() { delete linkCount_; }
+MainWindow::~MainWindow() { delete linkCount_; }
 
-void TMain::createActions() {
+void MainWindow::createActions() {
     runner_ = new QAction(QStringLiteral("開始"), this);
     runner_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     runner_->setToolTip(QStringLiteral("探査開始"));
-    connect(runner_, &QAction::triggered, this, &TMain::startCrawl);
+    connect(runner_, &QAction::triggered, this, &MainWindow::startCrawl);
     startMenu_ = new QAction(QStringLiteral("開始(&T)"), this);
-    connect(startMenu_, &QAction::triggered, this, &TMain::startCrawl);
+    connect(startMenu_, &QAction::triggered, this, &MainWindow::startCrawl);
 
     stopBtn_ = new QAction(QStringLiteral("停止"), this);
     stopBtn_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     stopBtn_->setEnabled(false);
-    connect(stopBtn_, &QAction::triggered, this, &TMain::stopOrResume);
+    connect(stopBtn_, &QAction::triggered, this, &MainWindow::stopOrResume);
     stopMenu_ = new QAction(QStringLiteral("停止(&S)"), this);
     stopMenu_->setEnabled(false);
     connect(stopMenu_, &QAction::triggered, this, [this] {
@@ -149,7 +149,7 @@ void TMain::createActions() {
     });
     skipMenu_ = new QAction(QStringLiteral("次のチェックポイントへスキップ(&N)"), this);
     skipMenu_->setEnabled(false);
-    connect(skipMenu_, &QAction::triggered, this, &TMain::skip);
+    connect(skipMenu_, &QAction::triggered, this, &MainWindow::skip);
     resumeMenu_ = new QAction(QStringLiteral("探査の再開(&R)"), this);
     resumeMenu_->setEnabled(false);
     connect(resumeMenu_, &QAction::triggered, this, [this] {
@@ -158,7 +158,7 @@ void TMain::createActions() {
     recheckAction_ = new QAction(QStringLiteral("エラー一覧の再チェック"), this);
     recheckAction_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     recheckAction_->setEnabled(false);
-    connect(recheckAction_, &QAction::triggered, this, &TMain::recheckErrors);
+    connect(recheckAction_, &QAction::triggered, this, &MainWindow::recheckErrors);
 
     createSavedDataCommands();
 
@@ -175,7 +175,7 @@ void TMain::createActions() {
     });
 }
 
-void TMain::createMenus() {
+void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(saveAction_);
     file->addAction(overwriteAction_);
@@ -227,7 +227,7 @@ void TMain::createMenus() {
     view->addAction(gaugeAction_);
 }
 
-void TMain::quickSettingToggled(const char* key, bool on) {
+void MainWindow::quickSettingToggled(const char* key, bool on) {
     Settings& s = control_->settings;
     const std::string k = key;
     QuickSettings* quick = control_->quickSettings();
@@ -259,7 +259,7 @@ void TMain::quickSettingToggled(const char* key, bool on) {
     }
 }
 
-void TMain::createToolBars() {
+void MainWindow::createToolBars() {
     QToolBar* bar = addToolBar(QStringLiteral("ツールバー"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -274,8 +274,8 @@ void TMain::createToolBars() {
     restoreButton_->setPopupMode(QToolButton::MenuButtonPopup);
     restoreButton_->setMenu(new QMenu(restoreButton_));
     restoreButton_->setEnabled(false);
-    connect(restoreButton_, &QToolButton::clicked, this, &TMain::showSavedList);
-    connect(restoreButton_->menu(), &QMenu::aboutToShow, this, &TMain::buildRestoreMenu);
+    connect(restoreButton_, &QToolButton::clicked, this, &MainWindow::showSavedList);
+    connect(restoreButton_->menu(), &QMenu::aboutToShow, this, &MainWindow::buildRestoreMenu);
     bar->addWidget(restoreButton_);
     bar->addSeparator();
     bar->addAction(recheckAction_);
@@ -308,7 +308,7 @@ void TMain::createToolBars() {
     iconBox_->setContentsMargins(6, 0, 6, 0);
     addressBar->addWidget(iconBox_);
 
-    connect(uriCombo_, &QComboBox::editTextChanged, this, &TMain::addressTextChanged);
+    connect(uriCombo_, &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
     connect(uriCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         // Enter opens the address in the preview when it does not start a
         // crawl; the preview command comes with the preview window.
@@ -316,7 +316,7 @@ void TMain::createToolBars() {
     });
 }
 
-void TMain::createCentre() {
+void MainWindow::createCentre() {
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(2, 2, 2, 0);
@@ -358,7 +358,7 @@ void TMain::createCentre() {
         b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
 
     createLists();
-    connect(tabs_, &QTabWidget::currentChanged, this, &TMain::listTabChanged);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::listTabChanged);
     connectFolderPane();
     connectLinkRelations();
 
@@ -385,16 +385,16 @@ void TMain::createCentre() {
     setCentralWidget(centre);
 }
 
-void TMain::createLists() {
+void MainWindow::createLists() {
     auto* pages = new PageListView(tabs_);
     auto* resources = new ResourceListView(tabs_);
-    auto* outer = new OuterLinkListView(tabs_);
+    auto* outer = new ExternalLinkListView(tabs_);
     auto* errors = new ErrorListView(tabs_);
     auto* redirects = new RedirectListView(tabs_);
     lists_ = {pages, resources, outer, errors, redirects};
     const std::pair<ListTab, const char*> captions[] = {{ListTab::Pages, "サイト内ページ"},
                                                         {ListTab::Resources, "サイト内リソース"},
-                                                        {ListTab::OuterLinks, "外部リンク一覧"},
+                                                        {ListTab::ExternalLinks, "外部リンク一覧"},
                                                         {ListTab::Errors, "エラー一覧"},
                                                         {ListTab::Redirects, "HTTP リダイレクト"}};
     for (const auto& [tab, caption] : captions) {
@@ -404,7 +404,7 @@ void TMain::createLists() {
         v->model()->setIconProvider([this](int index) { return listIcon(index); });
         tabs_->addTab(v, QString::fromUtf8(caption));
         tabs_->setTabVisible(tabs_->indexOf(v), false);
-        connect(v, &SiteListView::statusChanged, this, &TMain::updateListStatus);
+        connect(v, &SiteListView::statusChanged, this, &MainWindow::updateListStatus);
         connect(v, &SiteListView::stripesToggled, this, [this](bool on) {
             control_->settings.stripePattern = on;
             for (SiteListView* l : lists_) l->model()->setStripes(on);
@@ -429,22 +429,22 @@ void TMain::createLists() {
     tabs_->tabBar()->setTabTextColor(0, QColor(0, 0, 255));
 }
 
-SiteListModel* TMain::listModel(ListTab tab) const { return listView(tab)->model(); }
-PageListView* TMain::pageList() const { return static_cast<PageListView*>(lists_[0]); }
-ResourceListView* TMain::resourceList() const { return static_cast<ResourceListView*>(lists_[1]); }
-OuterLinkListView* TMain::outerLinkList() const { return static_cast<OuterLinkListView*>(lists_[2]); }
-ErrorListView* TMain::errorList() const { return static_cast<ErrorListView*>(lists_[3]); }
-RedirectListView* TMain::redirectList() const { return static_cast<RedirectListView*>(lists_[4]); }
+SiteListModel* MainWindow::listModel(ListTab tab) const { return listView(tab)->model(); }
+PageListView* MainWindow::pageList() const { return static_cast<PageListView*>(lists_[0]); }
+ResourceListView* MainWindow::resourceList() const { return static_cast<ResourceListView*>(lists_[1]); }
+ExternalLinkListView* MainWindow::externalLinkList() const { return static_cast<ExternalLinkListView*>(lists_[2]); }
+ErrorListView* MainWindow::errorList() const { return static_cast<ErrorListView*>(lists_[3]); }
+RedirectListView* MainWindow::redirectList() const { return static_cast<RedirectListView*>(lists_[4]); }
 
-void TMain::followRun(bool resume, bool recheck) {
+void MainWindow::followRun(bool resume, bool recheck) {
     // The crawler appends to the site model on its thread; the lists show
     // the window's own copy of the rows, which the callbacks extend.
     runLists_ = SiteModel();
     if (resume) {
-        for (const TWebL& p : model_.pages()) runLists_.addPage(p);
-        for (const TBinL& r : model_.resources()) runLists_.addResource(r);
-        for (const TRedir& r : model_.redirects()) runLists_.addRedirect(r);
-        runLists_.outerLinks = model_.outerLinks;
+        for (const PageEntry& p : model_.pages()) runLists_.addPage(p);
+        for (const ResourceEntry& r : model_.resources()) runLists_.addResource(r);
+        for (const Redirect& r : model_.redirects()) runLists_.addRedirect(r);
+        runLists_.externalLinks = model_.externalLinks;
         // A re-check fetches the errors again: they come back as new rows.
         if (!recheck) runLists_.errors = model_.errors;
         runLists_.iconNames = model_.iconNames;
@@ -458,7 +458,7 @@ void TMain::followRun(bool resume, bool recheck) {
     }
 }
 
-void TMain::showModelLists() {
+void MainWindow::showModelLists() {
     if (!listsFollowRun_) return;
     listsFollowRun_ = false;
     for (SiteListView* v : lists_) {
@@ -469,7 +469,7 @@ void TMain::showModelLists() {
     takeIconKeys(true);
 }
 
-void TMain::listTabChanged() {
+void MainWindow::listTabChanged() {
     QWidget* current = tabs_->currentWidget();
     if (lastTab_ == pageList() && current != pageList()) pageList()->hidePopup();
     lastTab_ = current;
@@ -481,7 +481,7 @@ void TMain::listTabChanged() {
     updateListStatus();
 }
 
-void TMain::createStatusBars() {
+void MainWindow::createStatusBars() {
     stat_ = new QLabel(this);
     stat_->setObjectName(QStringLiteral("Stat"));
     stat_->setTextFormat(Qt::PlainText);
@@ -502,13 +502,13 @@ void TMain::createStatusBars() {
     }
 }
 
-QWidget* TMain::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
-QString TMain::statusLine() const { return stat_->text(); }
-QString TMain::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
-QString TMain::progressText(int panel) const { return stat2_.at(panel)->text(); }
-bool TMain::gaugeShown() const { return addressStack_->currentWidget() == grad_; }
+QWidget* MainWindow::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
+QString MainWindow::statusLine() const { return stat_->text(); }
+QString MainWindow::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
+QString MainWindow::progressText(int panel) const { return stat2_.at(panel)->text(); }
+bool MainWindow::gaugeShown() const { return addressStack_->currentWidget() == grad_; }
 
-std::vector<std::string> TMain::savedUrls() const {
+std::vector<std::string> MainWindow::savedUrls() const {
     std::vector<std::string> urls;
     try {
         for (auto& e : readSavedDataEntries(control_->ini())) urls.push_back(e.url);
@@ -517,7 +517,7 @@ std::vector<std::string> TMain::savedUrls() const {
     return urls;
 }
 
-void TMain::fillAddressHistory() {
+void MainWindow::fillAddressHistory() {
     std::vector<std::string> history;
     try {
         history = readAddressHistory(control_->ini());
@@ -535,7 +535,7 @@ void TMain::fillAddressHistory() {
     uriCombo_->setEditText(text);
 }
 
-void TMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -543,7 +543,7 @@ void TMain::showEvent(QShowEvent* event) {
     }
 }
 
-void TMain::firstShow() {
+void MainWindow::firstShow() {
     Settings& s = control_->settings;
     try {
         writeDefaultAgentName(control_->ini());
@@ -571,7 +571,7 @@ void TMain::firstShow() {
             storeCommandLine(commandLine_, control_->ini());
         } catch (const std::exception&) {
         }
-        QTimer::singleShot(0, this, &TMain::startCrawl);
+        QTimer::singleShot(0, this, &MainWindow::startCrawl);
     } else {
         writeWelcomePage();
     }
@@ -580,7 +580,7 @@ void TMain::firstShow() {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
 }
 
-void TMain::buildStartPage() {
+void MainWindow::buildStartPage() {
     std::vector<StartPageEntry> saved;
     try {
         saved = readSavedDataEntries(control_->ini());
@@ -590,7 +590,7 @@ void TMain::buildStartPage() {
     tabs_->setTabText(tabs_->indexOf(startTab_), QStringLiteral("準備完了"));
 }
 
-void TMain::writeWelcomePage() {
+void MainWindow::writeWelcomePage() {
     std::vector<StartPageEntry> saved;
     try {
         saved = readSavedDataEntries(control_->ini());
@@ -599,7 +599,7 @@ void TMain::writeWelcomePage() {
     viewer_->writePage(buildWelcomePage(saved));
 }
 
-void TMain::writeCrawlingPage() {
+void MainWindow::writeCrawlingPage() {
     CrawlingPageInfo info;
     info.startAddress = control_->addressBox;
     info.web = info.startAddress.starts_with("http");
@@ -612,7 +612,7 @@ void TMain::writeCrawlingPage() {
     viewer_->writePage(buildCrawlingPage(info));
 }
 
-void TMain::handleMarker(const std::string& marker) {
+void MainWindow::handleMarker(const std::string& marker) {
     const std::string_view m = marker;
     if (m.starts_with("CORVX03X") && m.ends_with("zzz") && m.size() > 11 && !control_->crawlRunning())
         openSavedData(std::string(m.substr(8, m.size() - 11)));
@@ -621,14 +621,14 @@ void TMain::handleMarker(const std::string& marker) {
     emit internalCommand(q(marker));
 }
 
-void TMain::addressTextChanged(const QString& text) {
+void MainWindow::addressTextChanged(const QString& text) {
     if (control_->crawlRunning()) return;
     control_->addressBox = u(text);
     control_->loadSiteValues(u(text));
     updateStopCommand();
 }
 
-void TMain::updateStopCommand() {
+void MainWindow::updateStopCommand() {
     if (control_->crawlRunning()) return;
     const bool offered = control_->resumeOffered();
     stopBtn_->setText(offered ? QStringLiteral("再開") : QStringLiteral("停止"));
@@ -639,7 +639,7 @@ void TMain::updateStopCommand() {
     stopMenu_->setEnabled(false);
 }
 
-void TMain::startCrawl() {
+void MainWindow::startCrawl() {
     if (!runner_->isEnabled() && control_->crawlRunning()) return;
     if (control_->ready()) {
         show();
@@ -650,7 +650,7 @@ void TMain::startCrawl() {
     else showModelLists();
 }
 
-void TMain::stopOrResume() {
+void MainWindow::stopOrResume() {
     if (control_->crawlRunning()) {
         control_->requestStop();
         stopBtn_->setEnabled(false);
@@ -662,9 +662,9 @@ void TMain::stopOrResume() {
     else showModelLists();
 }
 
-void TMain::skip() { control_->requestSkip(); }
+void MainWindow::skip() { control_->requestSkip(); }
 
-void TMain::recheckErrors() {
+void MainWindow::recheckErrors() {
     if (model_.errors.empty() || control_->crawlRunning()) return;
     recheckAction_->setEnabled(false);
     if (control_->recheckErrors() == StartResult::Started) {
@@ -677,48 +677,48 @@ void TMain::recheckErrors() {
 
 // ---- progress of a run
 
-void TMain::statusText(const std::string& text) { stat_->setText(q(text)); }
+void MainWindow::statusText(const std::string& text) { stat_->setText(q(text)); }
 
-void TMain::subStatus(int panel, const std::string& text) {
+void MainWindow::subStatus(int panel, const std::string& text) {
     if (panel < 0 || panel > 5) return;
     subStatus_[panel]->setText(q(text));
     if (panel < 5) countTexts_[panel] = text;
     updateListStatus();
 }
 
-void TMain::progressStatus(int panel, const std::string& text) {
+void MainWindow::progressStatus(int panel, const std::string& text) {
     if (panel == 0 || panel == 1) stat2_[panel]->setText(q(text));
 }
 
-void TMain::crawlPercent(int percent) {
+void MainWindow::crawlPercent(int percent) {
     grad_->setValue(percent);
     const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->addressBox);
     grad_->setCaption(caption);
     setWindowTitle(QStringLiteral(" ") + caption);
 }
 
-void TMain::stateIcon(int icon) { iconBox_->setPixmap(stateIconImage(icon).pixmap(20, 20)); }
+void MainWindow::stateIcon(int icon) { iconBox_->setPixmap(stateIconImage(icon).pixmap(20, 20)); }
 
-void TMain::analysisGauge(bool visible, int percent) {
+void MainWindow::analysisGauge(bool visible, int percent) {
     prog_->setValue(percent);
     prog_->setVisible(visible && gaugeAction_->isChecked());
 }
 
-void TMain::addressBoxText(const std::string& display) {
+void MainWindow::addressBoxText(const std::string& display) {
     const QSignalBlocker block(uriCombo_);
     uriCombo_->setEditText(q(display));
 }
 
-void TMain::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
+void MainWindow::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
     stat_->setText(q(text));
     prog_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
     prog_->setVisible(true);
 }
 
-void TMain::folderProgressHidden() { prog_->hide(); }
+void MainWindow::folderProgressHidden() { prog_->hide(); }
 
 // Rows arrive in order: each is the next record of its list.
-void TMain::pageAdded(std::size_t row, const TWebL& p) {
+void MainWindow::pageAdded(std::size_t row, const PageEntry& p) {
     if (listsFollowRun_) {
         if (runLists_.pages().empty()) listModel(ListTab::Pages)->lookup().setStartAddress(control_->startAddress());
         row = runLists_.addPage(p);
@@ -726,25 +726,25 @@ void TMain::pageAdded(std::size_t row, const TWebL& p) {
     listModel(ListTab::Pages)->recordInserted(row);
 }
 
-void TMain::pageRemoved(std::size_t row) {
+void MainWindow::pageRemoved(std::size_t row) {
     if (listsFollowRun_ && row < runLists_.pages().size()) runLists_.removePage(row);
     listModel(ListTab::Pages)->recordRemoved(row);
 }
 
-void TMain::resourceAdded(std::size_t row, const TBinL& r) {
+void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) {
     if (listsFollowRun_) row = runLists_.addResource(r);
     listModel(ListTab::Resources)->recordInserted(row);
 }
 
-void TMain::outerLinkAdded(std::size_t row, const TGaibu& l) {
+void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) {
     if (listsFollowRun_) {
-        runLists_.outerLinks.push_back(l);
-        row = runLists_.outerLinks.size() - 1;
+        runLists_.externalLinks.push_back(l);
+        row = runLists_.externalLinks.size() - 1;
     }
-    listModel(ListTab::OuterLinks)->recordInserted(row);
+    listModel(ListTab::ExternalLinks)->recordInserted(row);
 }
 
-void TMain::errorAdded(std::size_t row, const TErrorLog& e) {
+void MainWindow::errorAdded(std::size_t row, const CrawlError& e) {
     if (listsFollowRun_) {
         runLists_.errors.push_back(e);
         row = runLists_.errors.size() - 1;
@@ -752,39 +752,39 @@ void TMain::errorAdded(std::size_t row, const TErrorLog& e) {
     listModel(ListTab::Errors)->recordInserted(row);
 }
 
-void TMain::showErrorTab() {
+void MainWindow::showErrorTab() {
     tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
     updateListStatus();
 }
 
-void TMain::redirectAdded(std::size_t row, const TRedir& r) {
+void MainWindow::redirectAdded(std::size_t row, const Redirect& r) {
     if (listsFollowRun_) {
         runLists_.addRedirect(r);
         row = runLists_.redirects().size() - 1;
     }
     listModel(ListTab::Redirects)->recordInserted(row);
-    for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks})
+    for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks})
         listModel(t)->redirectTargetAdded(r.target);
     tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Redirects)), true);
 }
 
-void TMain::redirectOutside(std::size_t row) {
+void MainWindow::redirectOutside(std::size_t row) {
     if (listsFollowRun_ && row < runLists_.redirects().size()) runLists_.setRedirectOutside(row, true);
     listModel(ListTab::Redirects)->recordChanged(row);
 }
 
-void TMain::switchToTab(ListTab tab) {
+void MainWindow::switchToTab(ListTab tab) {
     QWidget* w = listTab(tab);
     tabs_->setTabVisible(tabs_->indexOf(w), true);
     tabs_->setCurrentWidget(w);
 }
 
-void TMain::addressBoxChanged(const std::string& text) {
+void MainWindow::addressBoxChanged(const std::string& text) {
     const QSignalBlocker block(uriCombo_);
     uriCombo_->setEditText(q(text));
 }
 
-void TMain::updateListStatus() {
+void MainWindow::updateListStatus() {
     if (!statusBar1_) return;
     for (int t = 0; t < 5; ++t) {
         if (tabs_->currentWidget() != lists_[t]) continue;
@@ -804,7 +804,7 @@ void TMain::updateListStatus() {
     statusBar1_->hide();
 }
 
-void TMain::runPreparing(bool resume, bool recheck) {
+void MainWindow::runPreparing(bool resume, bool recheck) {
     followRun(resume, recheck);
     for (int t = 0; t < 5; ++t)
         if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
@@ -836,17 +836,17 @@ void TMain::runPreparing(bool resume, bool recheck) {
     tabs_->setCurrentWidget(pages);
 }
 
-void TMain::crawlThreadEnded() {
+void MainWindow::crawlThreadEnded() {
     if (!control_->crawlRunning()) return;
     control_->finish();
 }
 
-void TMain::playSound(SoundCue cue, const std::string& setting) {
+void MainWindow::playSound(SoundCue cue, const std::string& setting) {
     if (!sound_) sound_ = new SoundPlayer(this);
     sound_->play(cue, setting);
 }
 
-void TMain::runFinished(const RunSummary& summary) {
+void MainWindow::runFinished(const RunSummary& summary) {
     prog_->hide();
     subStatusBar_->hide();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
@@ -888,7 +888,7 @@ void TMain::runFinished(const RunSummary& summary) {
     emit runEnded();
 }
 
-void TMain::showNotice(const QString& text) {
+void MainWindow::showNotice(const QString& text) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     if (!tray_) {
         tray_ = new QSystemTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
@@ -901,7 +901,7 @@ void TMain::showNotice(const QString& text) {
 
 // ---- closing
 
-bool TMain::closeQuery() {
+bool MainWindow::closeQuery() {
     if (control_->crawlRunning()) {
         PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
         if (prompter_->ask(r) != PromptAnswer::Yes) return false;
@@ -925,7 +925,7 @@ bool TMain::closeQuery() {
     return true;
 }
 
-void TMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
         return;

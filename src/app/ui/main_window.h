@@ -36,30 +36,30 @@ class GaugeBar;
 class MessageBoxPrompter;
 class PageListView;
 class ResourceListView;
-class OuterLinkListView;
+class ExternalLinkListView;
 class ErrorListView;
 class RedirectListView;
 class SiteListModel;
 class SiteListView;
 class SavedDataRegistry;
 class SoundPlayer;
-class TLoadingWindow;
-class Tsaved_list;
+class LoadingWindow;
+class SavedDataListWindow;
 
-struct TMainOptions {
+struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
     Prompter* prompter = nullptr;      // message boxes when null
     BrowserFactory browserFactory;     // the text viewer when empty
     std::filesystem::path folder;      // the program folder when empty
 };
 
-// The main window (`TMain`): address box, crawl commands, quick settings,
+// The main window (`MainWindow`): address box, crawl commands, quick settings,
 // progress, the five lists and the start tab.
-class TMain : public QMainWindow, private CrawlControlObserver {
+class MainWindow : public QMainWindow, private CrawlControlObserver {
     Q_OBJECT
 public:
-    explicit TMain(TMainOptions options = {}, QWidget* parent = nullptr);
-    ~TMain() override;
+    explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Commands.
     void startCrawl();
@@ -97,7 +97,7 @@ public:
     SiteListView* listView(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
     PageListView* pageList() const;
     ResourceListView* resourceList() const;
-    OuterLinkListView* outerLinkList() const;
+    ExternalLinkListView* externalLinkList() const;
     ErrorListView* errorList() const;
     RedirectListView* redirectList() const;
     QString statusLine() const;
@@ -109,7 +109,7 @@ public:
     QAction* saveAsAction() const { return saveAction_; }
     QAction* overwriteAction() const { return overwriteAction_; }
     QToolButton* restoreButton() const { return restoreButton_; }
-    Tsaved_list* savedList();
+    SavedDataListWindow* savedList();
     SavedDataRegistry& registry() { return *registry_; }
     bool gaugeShown() const;
 
@@ -136,13 +136,13 @@ private:
     void addressBoxText(const std::string& displayAddress) override;
     void folderProgress(const std::string& text, std::size_t position, std::size_t total) override;
     void folderProgressHidden() override;
-    void pageAdded(std::size_t row, const TWebL& page) override;
+    void pageAdded(std::size_t row, const PageEntry& page) override;
     void pageRemoved(std::size_t row) override;
-    void resourceAdded(std::size_t row, const TBinL& resource) override;
-    void outerLinkAdded(std::size_t row, const TGaibu& link) override;
-    void errorAdded(std::size_t row, const TErrorLog& error) override;
+    void resourceAdded(std::size_t row, const ResourceEntry& resource) override;
+    void externalLinkAdded(std::size_t row, const ExternalLink& link) override;
+    void errorAdded(std::size_t row, const CrawlError& error) override;
     void showErrorTab() override;
-    void redirectAdded(std::size_t row, const TRedir& redirect) override;
+    void redirectAdded(std::size_t row, const Redirect& redirect) override;
     void redirectOutside(std::size_t row) override;
     void switchToTab(ListTab tab) override;
     void addressBoxChanged(const std::string& text) override;
@@ -209,8 +209,8 @@ private:
     bool closing_ = false;
     std::string changeLog_;
     std::unique_ptr<SavedDataRegistry> registry_;
-    Tsaved_list* savedList_ = nullptr;
-    TLoadingWindow* loading_ = nullptr;
+    SavedDataListWindow* savedList_ = nullptr;
+    LoadingWindow* loading_ = nullptr;
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
     std::vector<std::string> iconKeys_;  // the window's copy: the crawler adds keys on its thread

@@ -15,7 +15,7 @@
 // same file.
 namespace corvane {
 
-void TMain::connectFolderPane() {
+void MainWindow::connectFolderPane() {
     PageListView* pages = pageList();
     ResourceListView* resources = resourceList();
 

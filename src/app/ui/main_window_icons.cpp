@@ -8,7 +8,7 @@
 // are file extensions, shown with the icon theme's picture of their type.
 namespace corvane {
 
-QIcon TMain::listIcon(int index) {
+QIcon MainWindow::listIcon(int index) {
     const std::string key =
         index >= 0 && static_cast<std::size_t>(index) < iconKeys_.size() ? iconKeys_[static_cast<std::size_t>(index)]
                                                                           : std::string();
@@ -33,13 +33,13 @@ QIcon TMain::listIcon(int index) {
     return icon;
 }
 
-void TMain::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
+void MainWindow::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
     if (iconKeys_.size() <= index) iconKeys_.resize(index + 1);
     iconKeys_[index] = key;
     iconCache_.remove(QString::fromStdString(key));
 }
 
-void TMain::takeIconKeys(bool fromModel) {
+void MainWindow::takeIconKeys(bool fromModel) {
     iconKeys_.clear();
     if (fromModel) {
         iconKeys_ = model_.iconNames.toVector();

@@ -13,18 +13,18 @@
 // link-from menus and panels, and the link-count window.
 namespace corvane {
 
-std::optional<LinkLookupFailure> TMain::prepareLinkData() {
+std::optional<LinkLookupFailure> MainWindow::prepareLinkData() {
     return prepareLinkMapText(model_, false, model_.identity.currentDataFolder);
 }
 
-void TMain::showInPreview(const std::string& address, const std::string& referrer) {
+void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
     // Only web addresses are handed to the preview.
     if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return;
     tabs_->setCurrentWidget(previewTab_);
     viewer_->navigate({address, {}, referrer, {}});
 }
 
-LinkMenuHandler TMain::linkMenuHandler() {
+LinkMenuHandler MainWindow::linkMenuHandler() {
     LinkMenuHandler h;
     h.open = [this](const std::string& page) { showInPreview(page, {}); };
     h.showRedirect = [this](const std::string& page) {
@@ -41,10 +41,10 @@ LinkMenuHandler TMain::linkMenuHandler() {
     return h;
 }
 
-void TMain::connectLinkRelations() {
+void MainWindow::connectLinkRelations() {
     // The crawler writes the link data on its own thread: while it runs the
     // menus and panels offer nothing.
-    for (ListTab tab : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects}) {
+    for (ListTab tab : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks, ListTab::Errors, ListTab::Redirects}) {
         // Enter and a double click show the row in the preview.
         connect(listView(tab), &SiteListView::openRequested, this, [this](const QString& address, const QString& referrer) {
             showInPreview(address.toStdString(), referrer.toStdString());
@@ -74,7 +74,7 @@ void TMain::connectLinkRelations() {
             rows.entries.push_back({view.entries[i], i < view.redirect.size() && view.redirect[i]});
         return rows;
     };
-    outerLinkList()->setLinkFromLookup(lookup);
+    externalLinkList()->setLinkFromLookup(lookup);
     errorList()->setLinkFromLookup(lookup);
     redirectList()->setLinkFromLookup(lookup);
 
@@ -94,7 +94,7 @@ void TMain::connectLinkRelations() {
         }
 }
 
-void TMain::updateLinkCommands() {
+void MainWindow::updateLinkCommands() {
     const bool ready = !control_->crawlRunning() && !model_.pages().empty();
     linkCountAction_->setEnabled(ready);
     // The window reads the model, which a new run is about to change.

@@ -16,7 +16,7 @@
 #include "app/start_page.h"
 #include "views/ui/list_views.h"
 #include "app/ui/saved_data_windows.h"
-#include "crawl/url_encoding.h"
+#include "url/url_encoding.h"
 #include "sitedata/saved_data_cleanup.h"
 #include "sitedata/saved_data_import.h"
 #include "sitedata/saved_data_list.h"
@@ -58,7 +58,7 @@ private:
 // is up; it goes first so that it is not left half hidden behind them.
 class LoadingAwarePrompter : public Prompter {
 public:
-    LoadingAwarePrompter(Prompter& inner, TLoadingWindow& loading) : inner_(inner), loading_(loading) {}
+    LoadingAwarePrompter(Prompter& inner, LoadingWindow& loading) : inner_(inner), loading_(loading) {}
     PromptAnswer ask(const PromptRequest& r) override {
         loading_.close();
         return inner_.ask(r);
@@ -75,19 +75,19 @@ public:
 
 private:
     Prompter& inner_;
-    TLoadingWindow& loading_;
+    LoadingWindow& loading_;
 };
 
 }  // namespace
 
-void TMain::createSavedDataCommands() {
+void MainWindow::createSavedDataCommands() {
     registry_ = std::make_unique<SavedDataRegistry>(folder_ / "CORVX.ini", folder_);
     try {
         cleanUpRegistry(*registry_);
     } catch (const std::exception&) {
         // An unwritable configuration keeps its entries as they are.
     }
-    loading_ = new TLoadingWindow(this);
+    loading_ = new LoadingWindow(this);
 
     // The tool button shows the short caption, the menu the long one.
     saveAction_ = new QAction(QStringLiteral("サイトデータに名前を付けて保存(&A)..."), this);
@@ -95,54 +95,54 @@ void TMain::createSavedDataCommands() {
     saveAction_->setToolTip(QStringLiteral("サイトデータに名前を付けて保存"));
     saveAction_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     saveAction_->setEnabled(false);
-    connect(saveAction_, &QAction::triggered, this, &TMain::saveAsCommand);
+    connect(saveAction_, &QAction::triggered, this, &MainWindow::saveAsCommand);
 
     overwriteAction_ = new QAction(QStringLiteral("上書き保存(&S)"), this);
     overwriteAction_->setEnabled(false);
-    connect(overwriteAction_, &QAction::triggered, this, &TMain::overwriteCommand);
+    connect(overwriteAction_, &QAction::triggered, this, &MainWindow::overwriteCommand);
 
     listAction_ = new QAction(QStringLiteral("保存済みデータリストを開く(&D)..."), this);
-    connect(listAction_, &QAction::triggered, this, &TMain::showSavedList);
+    connect(listAction_, &QAction::triggered, this, &MainWindow::showSavedList);
     importAction_ = new QAction(QStringLiteral("サイトデータのインポート(&E)..."), this);
-    connect(importAction_, &QAction::triggered, this, &TMain::importCommand);
+    connect(importAction_, &QAction::triggered, this, &MainWindow::importCommand);
 
     control_->overwriteSave = [this] { overwriteCommand(); };
 }
 
-Tsaved_list* TMain::savedList() {
+SavedDataListWindow* MainWindow::savedList() {
     if (!savedList_) {
-        savedList_ = new Tsaved_list(*registry_, *prompter_, model_.identity, this);
+        savedList_ = new SavedDataListWindow(*registry_, *prompter_, model_.identity, this);
         savedList_->setModal(true);
-        connect(savedList_, &Tsaved_list::openRequested, this, [this](const QString& name) {
+        connect(savedList_, &SavedDataListWindow::openRequested, this, [this](const QString& name) {
             savedList_->hide();
             openSavedData(u(name));
         });
-        connect(savedList_, &Tsaved_list::listChanged, this, &TMain::savedListChanged);
+        connect(savedList_, &SavedDataListWindow::listChanged, this, &MainWindow::savedListChanged);
     }
     return savedList_;
 }
 
-void TMain::showSavedList() {
+void MainWindow::showSavedList() {
     if (control_->crawlRunning()) return;
-    Tsaved_list* dialog = savedList();
+    SavedDataListWindow* dialog = savedList();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
 }
 
-void TMain::savedListChanged() {
+void MainWindow::savedListChanged() {
     buildStartPage();
     fillAddressHistory();
     updateSaveCommands();
 }
 
-std::string TMain::startPageTitle() const {
+std::string MainWindow::startPageTitle() const {
     if (auto i = startPageIndex(model_, model_.identity.startAddress)) return model_.pages()[*i].title;
     if (auto i = startPageIndex(model_, control_->startAddress())) return model_.pages()[*i].title;
     return model_.pages().empty() ? std::string() : model_.pages().front().title;
 }
 
-void TMain::updateSaveCommands() {
+void MainWindow::updateSaveCommands() {
     const bool idle = !control_->crawlRunning();
     const bool hasData = !model_.pages().empty() || !model_.identity.startAddress.empty();
     saveAction_->setEnabled(idle && hasData);
@@ -155,13 +155,13 @@ void TMain::updateSaveCommands() {
     updateLinkCommands();
 }
 
-void TMain::saveAsCommand() {
+void MainWindow::saveAsCommand() {
     if (control_->crawlRunning() || !saveAction_->isEnabled()) return;
     SaveAsRequest request = saveAsDefaults(startPageTitle(), control_->ini(), folder_);
     const std::string address =
         model_.identity.startAddress.empty() ? control_->startAddress() : model_.identity.startAddress;
     for (;;) {
-        Tsaveform form(q(displayAddress(address)), q(request.name), q(request.folder), this);
+        SaveDataDialog form(q(displayAddress(address)), q(request.name), q(request.folder), this);
         if (form.exec() != QDialog::Accepted) return;
         request.name = u(form.name());
         request.folder = u(form.folder());
@@ -184,14 +184,14 @@ void TMain::saveAsCommand() {
     savedListChanged();
 }
 
-std::vector<QWidget*> TMain::controlsDisabledWhileSaving() const {
+std::vector<QWidget*> MainWindow::controlsDisabledWhileSaving() const {
     std::vector<QWidget*> out;
     for (QToolBar* bar : findChildren<QToolBar*>()) out.push_back(bar);
     out.push_back(folderPane_);
     return out;
 }
 
-void TMain::overwriteCommand() {
+void MainWindow::overwriteCommand() {
     if (control_->crawlRunning() || model_.identity.currentDataName.empty()) return;
     overwriteAction_->setEnabled(false);
     LoadingAwarePrompter prompter(*prompter_, *loading_);
@@ -206,14 +206,14 @@ void TMain::overwriteCommand() {
     savedListChanged();
 }
 
-void TMain::importCommand() {
+void MainWindow::importCommand() {
     if (control_->crawlRunning()) return;
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("サイトデータのインポート"), q(folder_.string()),
                                                       QStringLiteral("サイトデータの説明ファイル (*.exp)"));
     if (!file.isEmpty()) importDescription(std::filesystem::path(u(file)));
 }
 
-bool TMain::importDescription(const std::filesystem::path& file) {
+bool MainWindow::importDescription(const std::filesystem::path& file) {
     if (control_->crawlRunning()) return false;
     bool imported = false;
     try {
@@ -227,7 +227,7 @@ bool TMain::importDescription(const std::filesystem::path& file) {
     return true;
 }
 
-void TMain::buildRestoreMenu() {
+void MainWindow::buildRestoreMenu() {
     QMenu* menu = restoreButton_->menu();
     menu->clear();
     menu->setToolTipsVisible(true);
@@ -239,7 +239,7 @@ void TMain::buildRestoreMenu() {
         QAction* a = menu->addAction(q(item.caption));
         a->setToolTip(q(item.hint));
         switch (item.kind) {
-        case RestoreItem::Kind::OpenList: connect(a, &QAction::triggered, this, &TMain::showSavedList); break;
+        case RestoreItem::Kind::OpenList: connect(a, &QAction::triggered, this, &MainWindow::showSavedList); break;
         case RestoreItem::Kind::LastRun:
         case RestoreItem::Kind::Saved:
             a->setIcon(style()->standardIcon(item.checked ? QStyle::SP_DialogOpenButton : QStyle::SP_DriveHDIcon));
@@ -252,7 +252,7 @@ void TMain::buildRestoreMenu() {
     }
 }
 
-bool TMain::openSavedData(const std::string& name) {
+bool MainWindow::openSavedData(const std::string& name) {
     if (control_->crawlRunning() || name.empty()) return false;
     LoadOptions options;
     options.overwriteEnabled = control_->overwriteSaveEnabled;
@@ -276,7 +276,7 @@ bool TMain::openSavedData(const std::string& name) {
     }
     loading_->close();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
-    if (result.showOuterLinkList) switchToTab(ListTab::OuterLinks);
+    if (result.showExternalLinkList) switchToTab(ListTab::ExternalLinks);
     if (!result.loaded()) {
         updateSaveCommands();
         return false;
@@ -309,7 +309,7 @@ bool TMain::openSavedData(const std::string& name) {
     return true;
 }
 
-void TMain::fillListsFromModel() {
+void MainWindow::fillListsFromModel() {
     // The views read the model itself: a reset is all a load needs.
     listsFollowRun_ = false;
     runLists_ = SiteModel();

@@ -49,8 +49,8 @@ bool hasForbiddenCharacter(const QString& name) {
 
 // ---- loading window
 
-TLoadingWindow::TLoadingWindow(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TLoadingWindow"));
+LoadingWindow::LoadingWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LoadingWindow"));
     setWindowTitle(QStringLiteral("データ処理中"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +64,7 @@ TLoadingWindow::TLoadingWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(bar_);
 }
 
-void TLoadingWindow::pump(bool force) {
+void LoadingWindow::pump(bool force) {
     // Repainting after every record costs more than the record; the simple
     // display repaints a few times a second.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -73,21 +73,21 @@ void TLoadingWindow::pump(bool force) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TLoadingWindow::text(std::string_view text) {
+void LoadingWindow::text(std::string_view text) {
     label_->setText(q(text));
     if (!isVisible()) show();
     pump(true);
 }
 
-void TLoadingWindow::gauge(std::uint64_t position, std::uint64_t total) {
+void LoadingWindow::gauge(std::uint64_t position, std::uint64_t total) {
     bar_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
     pump(false);
 }
 
-void TLoadingWindow::close() { hide(); }
+void LoadingWindow::close() { hide(); }
 
 // Saving compresses on worker threads; their texts reach the window thread queued.
-void TLoadingWindow::status(const std::string& text) {
+void LoadingWindow::status(const std::string& text) {
     if (QThread::currentThread() == thread()) {
         this->text(text);
         return;
@@ -95,13 +95,13 @@ void TLoadingWindow::status(const std::string& text) {
     QMetaObject::invokeMethod(this, [this, t = q(text)] { label_->setText(t); }, Qt::QueuedConnection);
 }
 
-QString TLoadingWindow::shownText() const { return label_->text(); }
+QString LoadingWindow::shownText() const { return label_->text(); }
 
 // ---- save as
 
-Tsaveform::Tsaveform(const QString& address, const QString& name, const QString& folder, QWidget* parent)
+SaveDataDialog::SaveDataDialog(const QString& address, const QString& name, const QString& folder, QWidget* parent)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("Tsaveform"));
+    setObjectName(QStringLiteral("SaveDataDialog"));
     setWindowTitle(QStringLiteral("データに名前を付けて保存"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -137,15 +137,15 @@ Tsaveform::Tsaveform(const QString& address, const QString& name, const QString&
     name_->selectAll();
 }
 
-QString Tsaveform::name() const { return name_->text().trimmed(); }
-QString Tsaveform::folder() const { return folder_->text().trimmed(); }
+QString SaveDataDialog::name() const { return name_->text().trimmed(); }
+QString SaveDataDialog::folder() const { return folder_->text().trimmed(); }
 
 // ---- renamer
 
-TRenamer::TRenamer(SavedDataRegistry& registry, std::string name, Prompter& prompter, DataIdentity* open,
+RenameDataDialog::RenameDataDialog(SavedDataRegistry& registry, std::string name, Prompter& prompter, DataIdentity* open,
                    QWidget* parent)
     : QDialog(parent), registry_(registry), name_(std::move(name)), prompter_(prompter), open_(open) {
-    setObjectName(QStringLiteral("TRenamer"));
+    setObjectName(QStringLiteral("RenameDataDialog"));
     setWindowTitle(q(savedtext::kRenameCaption));
     folder_ = registry_.folderOf(name_);
     auto* layout = new QVBoxLayout(this);
@@ -190,20 +190,20 @@ TRenamer::TRenamer(SavedDataRegistry& registry, std::string name, Prompter& prom
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TRenamer::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &RenameDataDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    connect(newName_, &QLineEdit::textChanged, this, &TRenamer::validate);
-    connect(newParent_, &QLineEdit::textChanged, this, &TRenamer::validate);
-    connect(pages_, &QTabWidget::currentChanged, this, &TRenamer::validate);
+    connect(newName_, &QLineEdit::textChanged, this, &RenameDataDialog::validate);
+    connect(newParent_, &QLineEdit::textChanged, this, &RenameDataDialog::validate);
+    connect(pages_, &QTabWidget::currentChanged, this, &RenameDataDialog::validate);
     resize(520, 260);
     validate();
 }
 
-QString TRenamer::noteText() const { return pages_->currentIndex() == 0 ? nameNote_->text() : parentNote_->text(); }
+QString RenameDataDialog::noteText() const { return pages_->currentIndex() == 0 ? nameNote_->text() : parentNote_->text(); }
 
-void TRenamer::validate() {
+void RenameDataDialog::validate() {
     if (pages_->currentIndex() == 0) {
         const QString name = newName_->text().trimmed();
         if (hasForbiddenCharacter(name)) {
@@ -244,7 +244,7 @@ void TRenamer::validate() {
     parentNote_->setText(note);
 }
 
-void TRenamer::accept() {
+void RenameDataDialog::accept() {
     ChangeOutcome outcome;
     if (pages_->currentIndex() == 0) {
         const std::string newName = u(newName_->text().trimmed());
@@ -269,9 +269,9 @@ void TRenamer::accept() {
 
 // ---- saved-data list
 
-Tsaved_list::Tsaved_list(SavedDataRegistry& registry, Prompter& prompter, DataIdentity& open, QWidget* parent)
+SavedDataListWindow::SavedDataListWindow(SavedDataRegistry& registry, Prompter& prompter, DataIdentity& open, QWidget* parent)
     : QDialog(parent), registry_(registry), prompter_(prompter), openData_(open) {
-    setObjectName(QStringLiteral("Tsaved_list"));
+    setObjectName(QStringLiteral("SavedDataListWindow"));
     setWindowTitle(QStringLiteral("保存済みデータリスト"));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -312,29 +312,29 @@ Tsaved_list::Tsaved_list(SavedDataRegistry& registry, Prompter& prompter, DataId
     layout->addLayout(right);
     open_->setDefault(true);
 
-    connect(open_, &QPushButton::clicked, this, &Tsaved_list::openSelected);
-    connect(delete_, &QPushButton::clicked, this, &Tsaved_list::deleteSelected);
-    connect(change_, &QPushButton::clicked, this, &Tsaved_list::changeSelected);
+    connect(open_, &QPushButton::clicked, this, &SavedDataListWindow::openSelected);
+    connect(delete_, &QPushButton::clicked, this, &SavedDataListWindow::deleteSelected);
+    connect(change_, &QPushButton::clicked, this, &SavedDataListWindow::changeSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
-    connect(list_, &QListWidget::itemSelectionChanged, this, &Tsaved_list::showDetails);
+    connect(list_, &QListWidget::itemSelectionChanged, this, &SavedDataListWindow::showDetails);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { openSelected(); });
     // A drop moves the item; the registry follows the list's new order.
     connect(list_->model(), &QAbstractItemModel::rowsMoved, this, [this] { storeOrder(); });
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(open_->text(), this, &Tsaved_list::openSelected);
-        menu.addAction(delete_->text(), this, &Tsaved_list::deleteSelected);
-        menu.addAction(change_->text(), this, &Tsaved_list::changeSelected);
+        menu.addAction(open_->text(), this, &SavedDataListWindow::openSelected);
+        menu.addAction(delete_->text(), this, &SavedDataListWindow::deleteSelected);
+        menu.addAction(change_->text(), this, &SavedDataListWindow::changeSelected);
         menu.exec(list_->viewport()->mapToGlobal(at));
     });
     resize(640, 460);
     refresh();
 }
 
-bool Tsaved_list::detailedLoading() const { return detailed_->isChecked(); }
+bool SavedDataListWindow::detailedLoading() const { return detailed_->isChecked(); }
 
-void Tsaved_list::refresh() {
+void SavedDataListWindow::refresh() {
     const QSignalBlocker block(list_);
     list_->clear();
     for (const SavedDataEntry& e : registry_.list()) list_->addItem(q(e.name));
@@ -346,25 +346,25 @@ void Tsaved_list::refresh() {
     updateButtons();
 }
 
-void Tsaved_list::showEvent(QShowEvent* event) {
+void SavedDataListWindow::showEvent(QShowEvent* event) {
     changed_ = false;
     refresh();
     QDialog::showEvent(event);
 }
 
-std::vector<std::string> Tsaved_list::selectedNames() const {
+std::vector<std::string> SavedDataListWindow::selectedNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->isSelected()) names.push_back(u(list_->item(i)->text()));
     return names;
 }
 
-void Tsaved_list::updateButtons() {
+void SavedDataListWindow::updateButtons() {
     const bool any = list_->count() > 0;
     for (QPushButton* b : {open_, delete_, change_}) b->setEnabled(any);
 }
 
-void Tsaved_list::showDetails() {
+void SavedDataListWindow::showDetails() {
     QListWidgetItem* item = list_->currentItem();
     if (!item || !item->isSelected()) {
         details_->clear();
@@ -384,7 +384,7 @@ void Tsaved_list::showDetails() {
                       QStringLiteral("</div>"));
 }
 
-void Tsaved_list::openSelected() {
+void SavedDataListWindow::openSelected() {
     if (list_->count() == 0) {
         prompter_.message(savedtext::kNoData);
         return;
@@ -397,7 +397,7 @@ void Tsaved_list::openSelected() {
     emit openRequested(q(names.front()));
 }
 
-void Tsaved_list::deleteSelected() {
+void SavedDataListWindow::deleteSelected() {
     const auto names = selectedNames();
     if (names.empty()) return;
     const DeleteOutcome outcome = deleteSavedData(registry_, names, prompter_);
@@ -409,13 +409,13 @@ void Tsaved_list::deleteSelected() {
     refresh();
 }
 
-void Tsaved_list::changeSelected() {
+void SavedDataListWindow::changeSelected() {
     const auto names = selectedNames();
     if (names.empty()) {
         if (list_->count() > 0) prompter_.message(savedtext::kSelectData);
         return;
     }
-    TRenamer renamer(registry_, names.front(), prompter_, &openData_, this);
+    RenameDataDialog renamer(registry_, names.front(), prompter_, &openData_, this);
     if (renamer.exec() != QDialog::Accepted) return;
     changed_ = true;
     refresh();
@@ -424,7 +424,7 @@ void Tsaved_list::changeSelected() {
     emit listChanged();
 }
 
-void Tsaved_list::storeOrder() {
+void SavedDataListWindow::storeOrder() {
     std::vector<SavedDataEntry> order;
     for (int i = 0; i < list_->count(); ++i)
         if (auto e = registry_.find(u(list_->item(i)->text()))) order.push_back(*e);
@@ -438,7 +438,7 @@ void Tsaved_list::storeOrder() {
     emit listChanged();
 }
 
-void Tsaved_list::keyPressEvent(QKeyEvent* event) {
+void SavedDataListWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && list_->hasFocus()) {
         deleteSelected();
         return;

@@ -23,10 +23,10 @@ namespace corvane {
 
 // The loading window of opening and saving: the loader's texts and its
 // gauge, kept in front while the work runs on the window thread.
-class TLoadingWindow : public QDialog, public SiteDataProgress, public SaveObserver {
+class LoadingWindow : public QDialog, public SiteDataProgress, public SaveObserver {
     Q_OBJECT
 public:
-    explicit TLoadingWindow(QWidget* parent = nullptr);
+    explicit LoadingWindow(QWidget* parent = nullptr);
 
     void text(std::string_view text) override;
     void gauge(std::uint64_t position, std::uint64_t total) override;
@@ -45,10 +45,10 @@ private:
 };
 
 // "データに名前を付けて保存": the start address, the name and the parent folder.
-class Tsaveform : public QDialog {
+class SaveDataDialog : public QDialog {
     Q_OBJECT
 public:
-    Tsaveform(const QString& address, const QString& name, const QString& folder, QWidget* parent = nullptr);
+    SaveDataDialog(const QString& address, const QString& name, const QString& folder, QWidget* parent = nullptr);
     QString name() const;
     QString folder() const;
     QLineEdit* nameEdit() const { return name_; }
@@ -61,10 +61,10 @@ private:
 
 // "登録データの変更": a new name (the folder is renamed with it) or a new
 // parent folder.
-class TRenamer : public QDialog {
+class RenameDataDialog : public QDialog {
     Q_OBJECT
 public:
-    TRenamer(SavedDataRegistry& registry, std::string name, Prompter& prompter, DataIdentity* open,
+    RenameDataDialog(SavedDataRegistry& registry, std::string name, Prompter& prompter, DataIdentity* open,
              QWidget* parent = nullptr);
 
     QLineEdit* nameEdit() const { return newName_; }
@@ -94,10 +94,10 @@ private:
 };
 
 // "保存済みデータリスト": open, delete, reorder by drag and change.
-class Tsaved_list : public QDialog {
+class SavedDataListWindow : public QDialog {
     Q_OBJECT
 public:
-    Tsaved_list(SavedDataRegistry& registry, Prompter& prompter, DataIdentity& open, QWidget* parent = nullptr);
+    SavedDataListWindow(SavedDataRegistry& registry, Prompter& prompter, DataIdentity& open, QWidget* parent = nullptr);
 
     // Reads the registry again and selects the open data, else the first.
     void refresh();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sound_choice.h"
+#include "config/sound_choice.h"
 
 class QSoundEffect;
 

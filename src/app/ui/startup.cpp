@@ -79,18 +79,18 @@ int runDesktop(int argc, char** argv, BrowserFactory browserFactory) {
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
 
     MessageBoxPrompter prompter;
-    std::unique_ptr<TMain> main;
+    std::unique_ptr<MainWindow> main;
     createWindowGroups({{"Main",
                          [&] {
-                             TMainOptions options;
+                             MainWindowOptions options;
                              options.args = args;
                              options.browserFactory = std::move(browserFactory);
-                             main = std::make_unique<TMain>(std::move(options));
+                             main = std::make_unique<MainWindow>(std::move(options));
                          }}},
                        prompter);
     if (!main) return 1;
     if (first) {
-        QPointer<TMain> window = main.get();
+        QPointer<MainWindow> window = main.get();
         instance.listen([window] { return window ? window->windowTitle() : QString(); },
                         [window] {
                             if (!window) return;
@@ -102,7 +102,7 @@ int runDesktop(int argc, char** argv, BrowserFactory browserFactory) {
     }
     // The main window is the program: its close ends the loop even while
     // the splash or a tool window is still open.
-    QObject::connect(main.get(), &TMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(main.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main->show();
     main->activateWindow();
     const int rc = app.exec();

@@ -22,7 +22,7 @@ std::span<const ColumnInfo> listColumns(ListTab kind) {
     switch (kind) {
     case ListTab::Pages: return pageColumns();
     case ListTab::Resources: return resourceColumns();
-    case ListTab::OuterLinks: return outerLinkColumns();
+    case ListTab::ExternalLinks: return externalLinkColumns();
     case ListTab::Errors: return errorColumns();
     case ListTab::Redirects: return redirectColumns();
     }
@@ -36,7 +36,7 @@ std::span<const ColumnInfo> columnsOf(ListTab kind) { return listColumns(kind); 
 RowTint tintOf(ListTab kind) {
     switch (kind) {
     case ListTab::Pages:
-    case ListTab::OuterLinks: return RowTint::Rose;
+    case ListTab::ExternalLinks: return RowTint::Rose;
     case ListTab::Resources:
     case ListTab::Redirects: return RowTint::Mint;
     case ListTab::Errors: return RowTint::Lavender;
@@ -71,7 +71,7 @@ std::size_t SiteListModel::sourceCount() const {
     switch (kind_) {
     case ListTab::Pages: return source_->pages().size();
     case ListTab::Resources: return source_->resources().size();
-    case ListTab::OuterLinks: return source_->outerLinks.size();
+    case ListTab::ExternalLinks: return source_->externalLinks.size();
     case ListTab::Errors: return source_->errors.size();
     case ListTab::Redirects: return source_->redirects().size();
     }
@@ -151,7 +151,7 @@ std::string SiteListModel::cellText(std::size_t rec, int column) const {
     switch (kind_) {
     case ListTab::Pages: return pageCellText(source_->pages()[rec], column);
     case ListTab::Resources: return resourceCellText(source_->resources()[rec], column);
-    case ListTab::OuterLinks: return outerLinkCellText(source_->outerLinks[rec], column);
+    case ListTab::ExternalLinks: return externalLinkCellText(source_->externalLinks[rec], column);
     case ListTab::Errors: return errorCellText(source_->errors[rec], column);
     case ListTab::Redirects: return redirectCellText(source_->redirects()[rec], column);
     }
@@ -162,10 +162,10 @@ std::string SiteListModel::cellHint(std::size_t rec, int column) const {
     switch (kind_) {
     case ListTab::Pages: return pageCellHint(source_->pages()[rec], column, lookup_);
     case ListTab::Resources: return resourceCellHint(source_->resources()[rec], column, lookup_);
-    case ListTab::OuterLinks: return outerLinkCellHint(source_->outerLinks[rec], column, lookup_);
+    case ListTab::ExternalLinks: return externalLinkCellHint(source_->externalLinks[rec], column, lookup_);
     case ListTab::Errors: return errorCellHint(source_->errors[rec], column);
     case ListTab::Redirects: {
-        const TRedir& r = source_->redirects()[rec];
+        const Redirect& r = source_->redirects()[rec];
         return redirectCellHint(r, column, redirectLeavesSite(r, *source_));
     }
     }
@@ -176,7 +176,7 @@ CellColour SiteListModel::cellColour(std::size_t rec, int column) const {
     switch (kind_) {
     case ListTab::Pages: return pageCellColour(source_->pages()[rec], column, lookup_);
     case ListTab::Resources: return resourceCellColour(source_->resources()[rec], column, lookup_);
-    case ListTab::OuterLinks: return outerLinkCellColour(source_->outerLinks[rec], column, lookup_);
+    case ListTab::ExternalLinks: return externalLinkCellColour(source_->externalLinks[rec], column, lookup_);
     case ListTab::Errors: return errorCellColour(column);
     case ListTab::Redirects:
         if (column != redircol::Target) return CellColour::Normal;
@@ -206,7 +206,7 @@ std::string SiteListModel::address(int row) const {
     switch (kind_) {
     case ListTab::Pages: return source_->pages()[rec].address;
     case ListTab::Resources: return source_->resources()[rec].address;
-    case ListTab::OuterLinks: return source_->outerLinks[rec].address;
+    case ListTab::ExternalLinks: return source_->externalLinks[rec].address;
     case ListTab::Errors: return source_->errors[rec].address;
     case ListTab::Redirects: return source_->redirects()[rec].source;
     }
@@ -264,7 +264,7 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
         int icon = -1;
         if (kind_ == ListTab::Pages) icon = source_->pages()[rec].icon;
         else if (kind_ == ListTab::Resources) icon = source_->resources()[rec].icon;
-        else if (kind_ == ListTab::OuterLinks) icon = source_->outerLinks[rec].icon;
+        else if (kind_ == ListTab::ExternalLinks) icon = source_->externalLinks[rec].icon;
         else if (kind_ == ListTab::Redirects) icon = redirectIcon(source_->redirects()[rec]);
         const QIcon i = icon >= 0 ? icons_(icon) : QIcon();
         return i.isNull() ? QVariant() : QVariant(i);
@@ -290,7 +290,7 @@ void SiteListModel::sort(int column, Qt::SortOrder order) {
     switch (kind_) {
     case ListTab::Pages: sorted = pageOrder(source_->pages(), column, ascending); break;
     case ListTab::Resources: sorted = resourceOrder(source_->resources(), column, ascending); break;
-    case ListTab::OuterLinks: sorted = outerLinkOrder(source_->outerLinks, column, ascending); break;
+    case ListTab::ExternalLinks: sorted = externalLinkOrder(source_->externalLinks, column, ascending); break;
     case ListTab::Errors: sorted = errorOrder(source_->errors, column, ascending); break;
     case ListTab::Redirects: sorted = redirectOrder(source_->redirects(), column, ascending); break;
     }

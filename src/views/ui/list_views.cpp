@@ -205,7 +205,7 @@ void SiteListView::updateSearchRow() {
     if (!searchRow_) return;
     // A list without rows has nothing to search; the link lists also rest
     // while a crawl adds to them.
-    const bool linkList = kind_ == ListTab::OuterLinks || kind_ == ListTab::Errors;
+    const bool linkList = kind_ == ListTab::ExternalLinks || kind_ == ListTab::Errors;
     searchRow_->setEnabled(model_->rowCount() > 0 && !(linkList && crawlRunning_));
 }
 
@@ -253,7 +253,7 @@ void SiteListView::sortByMenu(int column) {
 QString SiteListView::positionText() const {
     const auto row = currentRow();
     const auto count = static_cast<std::size_t>(model_->rowCount());
-    if (kind_ == ListTab::OuterLinks) {
+    if (kind_ == ListTab::ExternalLinks) {
         // The position counts only when exactly one row is selected.
         const auto selected = table_->selectionModel()->selectedRows().size();
         return q(listPositionText(selected == 1 && row ? std::optional<std::size_t>(*row) : std::nullopt, count));
@@ -262,7 +262,7 @@ QString SiteListView::positionText() const {
 }
 
 QString SiteListView::selectionText() const {
-    if (kind_ != ListTab::OuterLinks) return {};
+    if (kind_ != ListTab::ExternalLinks) return {};
     return q(selectedCountText(static_cast<std::size_t>(table_->selectionModel()->selectedRows().size())));
 }
 
@@ -513,7 +513,7 @@ void PageListView::pointerMoved(const QPoint& pos, Qt::KeyboardModifiers modifie
     // The pop-up stays where it is while the pointer stays in its cell.
     if (popup_->isVisible() && i == popupCell_) return;
     popupCell_ = i;
-    const TWebL& page = model_->source()->pages()[model_->recordAt(i.row())];
+    const PageEntry& page = model_->source()->pages()[model_->recordAt(i.row())];
     const std::string html = pageMetadataPopup(page, i.column(), searchBox_->text().toStdString());
     if (html.empty()) {
         hidePopup();
@@ -638,43 +638,43 @@ QAction* LinkedListView::linkFromAction(QMenu& menu) {
 
 // ---- external links
 
-OuterLinkListView::OuterLinkListView(QWidget* parent) : LinkedListView(ListTab::OuterLinks, true, parent) {
+ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(ListTab::ExternalLinks, true, parent) {
     setObjectName(QStringLiteral("ListView1"));
     table_->setObjectName(QStringLiteral("ListView1Table"));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit3", false);
 }
 
-std::string OuterLinkListView::linkFromAddress() const {
+std::string ExternalLinkListView::linkFromAddress() const {
     auto row = currentRow();
     if (!row) return {};
-    return outerLinkAddress(model_->source()->outerLinks[model_->recordAt(*row)]);
+    return externalLinkAddress(model_->source()->externalLinks[model_->recordAt(*row)]);
 }
 
-bool OuterLinkListView::searchDown() {
+bool ExternalLinkListView::searchDown() {
     return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
-        return findOuterLinkDown(model_->source()->outerLinks, model_->order(), row, text);
+        return findExternalLinkDown(model_->source()->externalLinks, model_->order(), row, text);
     });
 }
 
-bool OuterLinkListView::searchUp() {
+bool ExternalLinkListView::searchUp() {
     return searchRows([this](std::optional<std::size_t> row, const std::string& text) {
-        return findOuterLinkUp(model_->source()->outerLinks, model_->order(), row, text);
+        return findExternalLinkUp(model_->source()->externalLinks, model_->order(), row, text);
     });
 }
 
-void OuterLinkListView::fillMenu(QMenu& menu) {
+void ExternalLinkListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
-    const TGaibu* link = row ? &model_->source()->outerLinks[model_->recordAt(*row)] : nullptr;
+    const ExternalLink* link = row ? &model_->source()->externalLinks[model_->recordAt(*row)] : nullptr;
     laterCommand(menu, "選択データのみチェック(&T)");
     laterCommand(menu, "選択サイトにアクセス");
     menu.addSeparator();
     // Copies of the texts: rows may arrive while the menu is open.
     QAction* copy = menu.addAction(QStringLiteral("アドレスをコピー(&C)"), this,
-                                   [address = link ? outerLinkAddress(*link) : std::string()] { copyText(address); });
+                                   [address = link ? externalLinkAddress(*link) : std::string()] { copyText(address); });
     copy->setEnabled(link != nullptr);
     if (link) {
-        const RedirectCopy target = outerLinkRedirectCopy(*link);
+        const RedirectCopy target = externalLinkRedirectCopy(*link);
         if (target.shown)
             menu.addAction(QStringLiteral("リダイレクト先をコピー(&E)"), this, [text = target.text] {
                 if (!text.empty()) copyText(text);
@@ -752,19 +752,19 @@ void RedirectListView::rowChanged() {
 void RedirectListView::showTarget() {
     auto row = currentRow();
     if (!row || !model_->source()) return;
-    const TRedir& r = model_->source()->redirects()[model_->recordAt(*row)];
+    const Redirect& r = model_->source()->redirects()[model_->recordAt(*row)];
     const TargetPlace place = locateRedirectTarget(r, *model_->source());
     switch (place.list) {
     case TargetPlace::List::Pages: emit targetFound(ListTab::Pages, place.row); break;
     case TargetPlace::List::Resources: emit targetFound(ListTab::Resources, place.row); break;
-    case TargetPlace::List::OuterLinks: emit targetFound(ListTab::OuterLinks, place.row); break;
+    case TargetPlace::List::ExternalLinks: emit targetFound(ListTab::ExternalLinks, place.row); break;
     case TargetPlace::List::None: emit targetNotFound(); break;
     }
 }
 
 void RedirectListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
-    const TRedir* r = row ? &model_->source()->redirects()[model_->recordAt(*row)] : nullptr;
+    const Redirect* r = row ? &model_->source()->redirects()[model_->recordAt(*row)] : nullptr;
     menu.addAction(QStringLiteral("転送先を表示"), this, &RedirectListView::showTarget)->setEnabled(r != nullptr);
     laterCommand(menu, "転送先を開く");
     menu.addSeparator();

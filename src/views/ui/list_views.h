@@ -237,10 +237,10 @@ private:
 };
 
 // "外部リンク一覧".
-class OuterLinkListView : public LinkedListView {
+class ExternalLinkListView : public LinkedListView {
     Q_OBJECT
 public:
-    explicit OuterLinkListView(QWidget* parent = nullptr);
+    explicit ExternalLinkListView(QWidget* parent = nullptr);
     bool searchDown() override;
     bool searchUp() override;
 

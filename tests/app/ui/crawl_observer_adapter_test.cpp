@@ -21,19 +21,19 @@ public:
     void statusText(const std::string& t) override { note("status " + QString::fromStdString(t)); }
     void subStatus(int p, const std::string& t) override { note(QString("sub%1 ").arg(p) + QString::fromStdString(t)); }
     void crawlPercent(int p) override { note(QString("percent %1").arg(p)); }
-    void pageAdded(std::size_t row, const TWebL& page) override {
+    void pageAdded(std::size_t row, const PageEntry& page) override {
         note(QString("page %1 ").arg(row) + QString::fromStdString(page.address));
     }
     void pageRemoved(std::size_t row) override { note(QString("removed %1").arg(row)); }
-    void errorAdded(std::size_t row, const TErrorLog& e) override {
+    void errorAdded(std::size_t row, const CrawlError& e) override {
         note(QString("error %1 ").arg(row) + QString::fromStdString(e.address));
     }
     void crawlThreadEnded() override { note("ended"); }
     void runFinished(const RunSummary&) override { note("finished"); }
 };
 
-TWebL page(std::string address) {
-    TWebL p;
+PageEntry page(std::string address) {
+    PageEntry p;
     p.address = std::move(address);
     return p;
 }
@@ -54,7 +54,7 @@ private slots:
                 adapter.crawlPercent(i / 10);
             }
             adapter.pageRemoved(999);
-            adapter.errorAdded(0, TErrorLog{"e0", "x", ""});
+            adapter.errorAdded(0, CrawlError{"e0", "x", ""});
             adapter.crawlThreadEnded();
         });
         crawler.join();

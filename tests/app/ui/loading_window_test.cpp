@@ -10,7 +10,7 @@ class LoadingWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsTheLoadersTextsAndGauge() {
-        TLoadingWindow window;
+        LoadingWindow window;
         QVERIFY(!window.isVisible());
         window.text("ページ一覧を読み込んでいます...");
         QVERIFY(window.isVisible());
@@ -26,7 +26,7 @@ private slots:
     }
 
     void textsOfTheSavingThreadsArriveOnTheWindowThread() {
-        TLoadingWindow window;
+        LoadingWindow window;
         window.text("保存の準備をしています。お待ちください...");
         std::thread worker([&] { window.status("List.cvz を生成しています..."); });
         worker.join();

@@ -58,30 +58,30 @@ private slots:
         serveSite(server, 12);
         test::TempHome home;
         YesPrompter prompter;
-        TMainOptions o;
+        MainWindowOptions o;
         o.folder = home.path();
         o.prompter = &prompter;
-        TMain w(std::move(o));
+        MainWindow w(std::move(o));
         w.show();
-        QSignalSpy ended(&w, &TMain::runEnded);
+        QSignalSpy ended(&w, &MainWindow::runEnded);
         w.addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
         w.startCrawl();
         QTRY_VERIFY_WITH_TIMEOUT(w.listModel(ListTab::Pages)->rowCount() >= 2, 20000);
         // While the crawler writes the site model on its thread, no list reads it.
         if (ended.isEmpty())
-            for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects})
+            for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks, ListTab::Errors, ListTab::Redirects})
                 QVERIFY(w.listModel(t)->source() != &w.model());
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
 
-        for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::OuterLinks, ListTab::Errors, ListTab::Redirects})
+        for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks, ListTab::Errors, ListTab::Redirects})
             QCOMPARE(w.listModel(t)->source(), &w.model());
         const SiteListModel* pages = w.listModel(ListTab::Pages);
         QCOMPARE(pages->rowCount(), int(w.model().pages().size()));
         for (int r = 0; r < pages->rowCount(); ++r)
             QCOMPARE(pages->text(r, pagecol::Title).toStdString(), w.model().pages()[size_t(r)].title);
         QCOMPARE(w.listModel(ListTab::Redirects)->rowCount(), 1);
-        QCOMPARE(w.listModel(ListTab::OuterLinks)->rowCount(), int(w.model().outerLinks.size()));
-        QVERIFY(w.listModel(ListTab::OuterLinks)->rowCount() >= 1);
+        QCOMPARE(w.listModel(ListTab::ExternalLinks)->rowCount(), int(w.model().externalLinks.size()));
+        QVERIFY(w.listModel(ListTab::ExternalLinks)->rowCount() >= 1);
         QCOMPARE(w.listModel(ListTab::Errors)->rowCount(), int(w.model().errors.size()));
         QVERIFY(w.tabs()->isTabVisible(w.tabs()->indexOf(w.listTab(ListTab::Errors))));
         QVERIFY(w.tabs()->isTabVisible(w.tabs()->indexOf(w.listTab(ListTab::Redirects))));

@@ -74,14 +74,14 @@ void serveSite(test::LocalHttpServer& server, int count, std::chrono::millisecon
 struct Fixture {
     test::TempHome home;
     ScriptedPrompter prompter;
-    std::unique_ptr<TMain> window;
+    std::unique_ptr<MainWindow> window;
 
     explicit Fixture(std::vector<std::string> args = {}) {
-        TMainOptions o;
+        MainWindowOptions o;
         o.folder = home.path();
         o.prompter = &prompter;
         o.args = std::move(args);
-        window = std::make_unique<TMain>(std::move(o));
+        window = std::make_unique<MainWindow>(std::move(o));
         window->show();
     }
     void type(const std::string& address) { window->addressBox()->setEditText(QString::fromStdString(address)); }
@@ -138,7 +138,7 @@ private slots:
         // Asked no more: the address is corrected at once and the run starts;
         // nothing answers there, so it ends without a page.
         f.prompter.shown.clear();
-        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
         f.window->startCrawl();
         QVERIFY(std::none_of(f.prompter.shown.begin(), f.prompter.shown.end(),
                              [](auto& s) { return s.withCheck; }));
@@ -166,7 +166,7 @@ private slots:
         test::LocalHttpServer server;
         serveSite(server, 30, std::chrono::milliseconds(40));
         Fixture f;
-        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
         f.type(server.url("/index.html"));
         f.window->startCrawl();
         QVERIFY(f.window->control().crawlRunning());
@@ -214,7 +214,7 @@ private slots:
         test::LocalHttpServer server;
         serveSite(server, 30, std::chrono::milliseconds(50));
         Fixture f;
-        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
         f.type(server.url("/index.html"));
         f.window->startCrawl();
         QTRY_VERIFY_WITH_TIMEOUT(f.pages() >= 1, 20000);
@@ -238,7 +238,7 @@ private slots:
         serveSite(server, 2, std::chrono::milliseconds(0));
         const std::string start = server.url("/index.html");
         Fixture f({start, "/H:1", "/R:0", "/G:blog"});
-        QSignalSpy ended(f.window.get(), &TMain::runEnded);
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
         QCOMPARE(f.pages(), 3);
         QVERIFY(f.window->control().settings.includeHostname);
@@ -276,7 +276,7 @@ private slots:
 
     void startPageMarkersActOnlyOnProgramPages() {
         Fixture f;
-        QSignalSpy commands(f.window.get(), &TMain::internalCommand);
+        QSignalSpy commands(f.window.get(), &MainWindow::internalCommand);
         auto* start = qobject_cast<TextBrowserWidget*>(f.window->startBrowser());
         QVERIFY(start);
         QVERIFY(start->lastPage().find("href=\"CORVX01X\"") != std::string::npos);

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/switchable_message.h"
+#include "config/switchable_message.h"
 #include "app/ui/message_box_prompter.h"
 #include "support/temp_home.h"
 

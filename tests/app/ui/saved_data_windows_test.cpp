@@ -64,7 +64,7 @@ struct SaveFormScript {
     QStringList prefills;
     void arm() {
         QTimer::singleShot(20, [this] {
-            auto* form = qobject_cast<Tsaveform*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<SaveDataDialog*>(QApplication::activeModalWidget());
             if (!form) return arm();
             prefills << form->name();
             const QString name = names.empty() ? QString() : names.front();
@@ -95,22 +95,22 @@ void serveSite(test::LocalHttpServer& server) {
     server.start();
 }
 
-std::unique_ptr<TMain> makeWindow(const test::TempHome& home, Prompter& prompter) {
-    TMainOptions o;
+std::unique_ptr<MainWindow> makeWindow(const test::TempHome& home, Prompter& prompter) {
+    MainWindowOptions o;
     o.folder = home.path();
     o.prompter = &prompter;
-    auto w = std::make_unique<TMain>(std::move(o));
+    auto w = std::make_unique<MainWindow>(std::move(o));
     w->show();
     return w;
 }
 
-std::vector<std::string> registeredNames(TMain& w) {
+std::vector<std::string> registeredNames(MainWindow& w) {
     std::vector<std::string> names;
     for (const auto& e : w.registry().list()) names.push_back(e.name);
     return names;
 }
 
-const std::string& startPage(TMain& w) { return static_cast<TextBrowserWidget*>(w.startBrowser())->lastPage(); }
+const std::string& startPage(MainWindow& w) { return static_cast<TextBrowserWidget*>(w.startBrowser())->lastPage(); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ private slots:
         registry.put("Site", (home.path() / "Site").string(), true);
         ScriptedPrompter prompter;
         DataIdentity open;
-        TRenamer renamer(registry, "Site", prompter, &open);
+        RenameDataDialog renamer(registry, "Site", prompter, &open);
         renamer.pages()->setCurrentIndex(page);
         if (page == 0) {
             renamer.nameEdit()->setText(input);
@@ -181,7 +181,7 @@ private slots:
         SavedDataRegistry registry(home.file("CORVX.ini"), home.path());
         registry.put("Data", (home.path() / "Data").string(), true);
         ScriptedPrompter prompter;
-        TRenamer renamer(registry, "Data", prompter, nullptr);
+        RenameDataDialog renamer(registry, "Data", prompter, nullptr);
         renamer.nameEdit()->setText(QStringLiteral("New"));
         QVERIFY(renamer.okButton()->isEnabled());
         renamer.okButton()->click();
@@ -209,7 +209,7 @@ private slots:
         server.start();
         ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
-        QSignalSpy ended(w.get(), &TMain::runEnded);
+        QSignalSpy ended(w.get(), &MainWindow::runEnded);
         w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
         w->startCrawl();
         QTRY_VERIFY_WITH_TIMEOUT(w->listModel(ListTab::Pages)->rowCount() >= 3, 20000);
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), stoppedAt);
         QVERIFY(w->stopAction()->isEnabled());
         QCOMPARE(w->stopAction()->text(), QStringLiteral("再開"));
-        QSignalSpy resumed(w.get(), &TMain::runEnded);
+        QSignalSpy resumed(w.get(), &MainWindow::runEnded);
         w->stopOrResume();
         QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 30000);
         QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 13);  // the index and the twelve
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(!w->saveAsAction()->isEnabled());
         QVERIFY(!w->restoreButton()->isEnabled());
 
-        QSignalSpy ended(w.get(), &TMain::runEnded);
+        QSignalSpy ended(w.get(), &MainWindow::runEnded);
         w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
         w->startCrawl();
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
@@ -334,7 +334,7 @@ private slots:
 
         // The list dialog selects the open data and shows its details.
         w->showSavedList();
-        Tsaved_list* list = w->savedList();
+        SavedDataListWindow* list = w->savedList();
         QCOMPARE(list->list()->count(), 2);
         QCOMPARE(list->list()->currentItem()->text(), QStringLiteral("Site"));
         QVERIFY(list->details()->toPlainText().contains(QStringLiteral("このデータのエクスポート：　可能")));
@@ -349,7 +349,7 @@ private slots:
         list->list()->setCurrentRow(0);
         bool checked = false;
         QTimer::singleShot(50, [&] {
-            auto* renamer = qobject_cast<TRenamer*>(QApplication::activeModalWidget());
+            auto* renamer = qobject_cast<RenameDataDialog*>(QApplication::activeModalWidget());
             if (!renamer) return;
             renamer->nameEdit()->setText(QStringLiteral("a:b"));
             const bool forbidden = !renamer->okButton()->isEnabled() &&

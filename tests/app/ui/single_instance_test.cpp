@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<bool>("names");
         QTest::newRow("normal") << "Corvane" << true;
         QTest::newRow("crawling") << " 7％完了：http://a.example/" << true;
-        QTest::newRow("other program") << "TMain - editor" << false;
+        QTest::newRow("other program") << "MainWindow - editor" << false;
         QTest::newRow("ascii percent") << " 7%完了：x" << false;
     }
     void captionRule() {

@@ -66,12 +66,12 @@ private slots:
         server.start();
 
         SilentPrompter prompter;
-        TMainOptions o;
+        MainWindowOptions o;
         o.folder = home.path();
         o.prompter = &prompter;
         o.browserFactory = [](QWidget* parent) { return createWebEngineBrowser(parent); };
-        TMain window(std::move(o));
-        QSignalSpy commands(&window, &TMain::internalCommand);
+        MainWindow window(std::move(o));
+        QSignalSpy commands(&window, &MainWindow::internalCommand);
         window.show();
         BrowserWidget& start = *window.startBrowser();
 

@@ -24,7 +24,7 @@ class FolderPaneWindowTest : public QObject {
 private:
     test::TempHome* home_ = nullptr;
     test::AnswerPrompter prompter_;
-    TMain* window_ = nullptr;
+    MainWindow* window_ = nullptr;
 
     QTableView* list(ListTab tab) const { return window_->listView(tab)->table(); }
     // The table row that shows a record (the lists are sorted after a load).
@@ -36,10 +36,10 @@ private slots:
         // Only the files: the window loads them itself.
         SiteModel scratch;
         QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
-        TMainOptions o;
+        MainWindowOptions o;
         o.folder = home_->path();
         o.prompter = &prompter_;
-        window_ = new TMain(std::move(o));
+        window_ = new MainWindow(std::move(o));
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         QVERIFY(window_->openSavedData("_TemporaryData"));

@@ -20,7 +20,7 @@ class LinkRelationsWindowTest : public QObject {
 private:
     test::TempHome* home_ = nullptr;
     test::AnswerPrompter prompter_;
-    TMain* window_ = nullptr;
+    MainWindow* window_ = nullptr;
 
     static QStringList texts(const QMenu* menu) {
         QStringList out;
@@ -33,10 +33,10 @@ private slots:
         home_ = new test::TempHome;
         SiteModel scratch;
         QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
-        TMainOptions o;
+        MainWindowOptions o;
         o.folder = home_->path();
         o.prompter = &prompter_;
-        window_ = new TMain(std::move(o));
+        window_ = new MainWindow(std::move(o));
         window_->show();
         QVERIFY(window_->openSavedData("_TemporaryData"));
     }

@@ -22,8 +22,8 @@ using namespace corvane;
 
 namespace {
 
-TWebL page(const std::string& address, const std::string& title, const std::string& size) {
-    TWebL p;
+PageEntry page(const std::string& address, const std::string& title, const std::string& size) {
+    PageEntry p;
     p.title = title;
     p.address = address;
     p.date = "2024/01/02 03:04:05";
@@ -176,7 +176,7 @@ private slots:
 
     void metadataPopupShowsCrawledMarkupAsText() {
         SiteModel site = smallSite();
-        TWebL evil = page("https://site.test/evil.html", "<img src=x onerror=alert(1)>Title", "1");
+        PageEntry evil = page("https://site.test/evil.html", "<img src=x onerror=alert(1)>Title", "1");
         evil.description = "see <a href=\"javascript:alert(1)\">here</a>";
         site.addPage(evil);
         PageListView view;
@@ -220,7 +220,7 @@ private slots:
         SiteModel site = smallSite();
         ResourceListView view;
         for (const char* name : {"a.css", "b.js", "c.png"}) {
-            TBinL r;
+            ResourceEntry r;
             r.name = name;
             r.address = std::string("https://site.test/") + name;
             site.addResource(r);
@@ -305,12 +305,12 @@ private slots:
     void linkFromPanelFollowsTheAutoBox() {
         SiteModel site;
         for (const char* a : {"http://out.test/a", "http://out.test/b(redirect)"}) {
-            TGaibu l;
+            ExternalLink l;
             l.address = a;
             l.status = "(unchecked)";
-            site.outerLinks.push_back(l);
+            site.externalLinks.push_back(l);
         }
-        OuterLinkListView view;
+        ExternalLinkListView view;
         view.setSource(&site);
         QStringList asked;
         view.setLinkFromLookup([&](const std::string& address) {
@@ -338,8 +338,8 @@ private slots:
 
     void redirectListColoursAndShowsTargets() {
         SiteModel site = smallSite();
-        site.addRedirect(TRedir{"https://site.test/old", "https://site.test/b.html", 0});
-        site.addRedirect(TRedir{"https://site.test/away", "https://else.test/", 1});
+        site.addRedirect(Redirect{"https://site.test/old", "https://site.test/b.html", 0});
+        site.addRedirect(Redirect{"https://site.test/away", "https://else.test/", 1});
         RedirectListView view;
         view.setSource(&site);
         SiteListModel* m = view.model();

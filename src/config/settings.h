@@ -1,0 +1,160 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ini.h"
+
+namespace corvane {
+
+inline constexpr const char* kDefaultUserAgent = "Korvo/0.9.9.25";
+inline constexpr int kDefaultFetchWindow = 4;
+inline constexpr int kMaxFetchWindow = 16;
+// A stored window outside 1 to kMaxFetchWindow is taken as the nearest end.
+inline int clampFetchWindow(int n) { return n < 1 ? 1 : n > kMaxFetchWindow ? kMaxFetchWindow : n; }
+
+// Every global setting of the configuration file, with its default.
+struct Settings {
+    // options
+    bool includeHostname = false;
+    bool getKeyword = false;
+    std::string keyword;
+    bool getQuery = true;
+    bool checkResources = true;
+    bool checkCgi = false;
+    bool neglectOnEvents = false;
+    bool includePageResources = true;
+    bool searchWebsite = true;
+    bool checkExternalLinks = false;
+    int filterPageSelect = 0;
+    std::string filterPageText;
+    std::string confinePageText;
+    bool setPageFilter = false;
+    int filterFolderLevel = 0;
+    bool setFolderFilter = false;
+    std::string filterFolderText;
+    bool setFolderConfine = false;
+    std::string confineFolderText;
+    bool setOuterExclusion = false;
+    std::string excludedExternalLinks;
+    std::string startingSound = "default";
+    std::string finishingSound = "default";
+    bool showStartPage = true;
+    bool showInformation = true;
+    bool checkOffline = true;
+    bool okAndStart = false;
+    bool warnBeforeSpellcheck = true;
+    bool warnBeforeFolderDownload = true;
+    bool startAfterEnter = true;
+    bool showOutOfSite = true;
+    bool checkNewWindow = true;
+    bool openBySingleClick = false;
+    bool popupBlock = true;
+    bool setFrame = true;
+    int frameColor = 9;
+    std::string localIndex = "index.html";
+    bool stripePattern = true;
+    bool showMetadata = true;
+    int fetchWindow = kDefaultFetchWindow;
+    // contents
+    bool allowScripts = true;
+    bool allowJava = true;
+    bool allowActiveX = true;
+    bool allowImages = true;
+    // common
+    int windowWidth = 854;
+    int windowHeight = 602;
+    bool windowMaximized = false;
+    bool setPos = false;
+    int windowTop = 0;
+    int windowLeft = 0;
+    int listPane = 150;
+    int fileList = 0;
+    // toolbar
+    bool menuBar = true;
+    int customize = 1;
+    // font
+    std::string fontName = "MS Sans Serif";
+    int fontSize = 10;
+    // hidden
+    std::string userAgent = kDefaultUserAgent;
+    bool neglectMutex = false;
+    // proxy; the password is kept in clear in memory only
+    std::string proxyServer;
+    std::string proxyBypass;
+    std::string proxyUserName;
+    std::string proxyPassword;
+    // editor
+    bool wordWrap = false;
+    // directories
+    std::string saveData;  // empty: the program folder
+    std::string sitemapDir;
+    std::string localDir;
+    std::string editorDir;
+    // sound
+    std::string soundBeginning = "/usr/share/sounds";
+    std::string soundEnding = "/usr/share/sounds";
+    // SitemapXML
+    std::string sitemapIndexFile = "index.html";
+    bool sitemapNoFilename = true;
+    std::string sitemapExtensions = "*.doc *.pdf *.ppt *.rtf *.txt *.xls ";
+    bool sitemapIncludeQueryStrings = true;
+    // folder_download
+    bool dlHierarchical = true;
+    bool dlSaveTimeStamp = true;
+    bool dlSaveLogFile = true;
+    bool dlRewriteSource = true;
+    bool dlIncludes = false;
+    bool dlExcludes = false;
+    bool dlNoQuery = false;
+    std::string dlIncExt = "*.htm *.html *.gif *.jpg *.png";
+    std::string dlExExt;
+    std::string dlDefIndex = "index.html";
+    std::string dlStartDir;
+    // TreeMap
+    bool tmSelFolder = true;
+    bool tmIncludeFiles = true;
+    bool tmSimplifiedSize = true;
+    bool tmFileFirst = true;
+    bool tmShowSize = true;
+    bool tmShowType = true;
+    bool tmShowDate = true;
+    bool tmShowInfo = true;
+    bool tmFullPath = false;
+    int tmExtension = 0;
+    std::string tmDestFile;
+    std::string tmDestDir;
+};
+
+// One key of the configuration file and where it lives in Settings.
+struct SettingKey {
+    enum Kind { Bool, Int, String, Password };
+    const char* section;
+    const char* key;
+    Kind kind;
+    bool Settings::*boolField = nullptr;
+    int Settings::*intField = nullptr;
+    std::string Settings::*stringField = nullptr;
+};
+
+const std::vector<SettingKey>& settingKeys();
+// The key of that name, sections and keys compared without case; null when unknown.
+const SettingKey* findSettingKey(std::string_view section, std::string_view key);
+// The default of a known key in the form the file stores it.
+std::string defaultText(const SettingKey& key);
+
+// Reads every key; missing keys keep their defaults. A stored password that
+// does not decode leaves the password empty.
+Settings loadSettings(const IniFile& ini);
+
+void writeSetting(IniFile& ini, const Settings& s, const SettingKey& key);
+void writeSetting(IniFile& ini, const Settings& s, std::string_view section, std::string_view key);
+
+// What the main window writes back when it closes.
+void writeAtClose(IniFile& ini, const Settings& s);
+// What the settings dialog's OK writes of the global settings.
+void writeDialogOk(IniFile& ini, const Settings& s);
+// The four options written after a message that can be switched off.
+void writeWarningOptions(IniFile& ini, const Settings& s);
+
+}  // namespace corvane

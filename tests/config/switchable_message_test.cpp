@@ -1,0 +1,66 @@
+#include "config/switchable_message.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_home.h"
+
+namespace corvane {
+namespace {
+
+// Answers Yes and ticks the check box as told, remembering what `enough`
+// held while the box was open.
+class TickingPrompter : public Prompter {
+public:
+    TickingPrompter(IniFile& ini, const char* section, bool tick) : ini_(ini), section_(section), tick_(tick) {}
+    PromptAnswer ask(const PromptRequest&) override { return PromptAnswer::Yes; }
+    PromptAnswer askWithCheck(const PromptRequest&, bool& dontShowAgain) override {
+        enoughWhileShown = ini_.readString(section_, "enough");
+        dontShowAgain = tick_;
+        return PromptAnswer::Yes;
+    }
+    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
+    std::string enoughWhileShown;
+
+private:
+    IniFile& ini_;
+    const char* section_;
+    bool tick_;
+};
+
+TEST(SwitchableMessage, TickingTheBoxSwitchesItsOptionOff) {
+    struct Case {
+        SwitchableMessage which;
+        const char* section;
+        const char* option;
+        bool tick;
+    };
+    const Case cases[] = {
+        {SwitchableMessage::Offline, "message01", "check_offline", true},
+        {SwitchableMessage::Offline, "message01", "check_offline", false},
+        {SwitchableMessage::AddressCorrection, "message02", "warn_before_spellcheck", true},
+        {SwitchableMessage::AddressCorrection, "message02", "warn_before_spellcheck", false},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        IniFile ini(dir.path() / "CORVX.ini");
+        ini.writeString(c.section, "enough", "1");  // a stale tick from an earlier run
+        Settings s;
+        s.warnBeforeFolderDownload = false;
+        s.startAfterEnter = false;
+        TickingPrompter prompter(ini, c.section, c.tick);
+        PromptRequest request;
+        request.text = "?";
+        EXPECT_EQ(askSwitchable(ini, s, c.which, request, prompter), PromptAnswer::Yes);
+        EXPECT_EQ(prompter.enoughWhileShown, "0") << c.option;
+        EXPECT_EQ(ini.readBool("options", c.option, true), !c.tick) << c.option;
+        Settings back = loadSettings(ini);
+        EXPECT_EQ(c.which == SwitchableMessage::Offline ? back.checkOffline : back.warnBeforeSpellcheck, !c.tick);
+        // The other warning options are written from memory alongside.
+        EXPECT_FALSE(back.warnBeforeFolderDownload);
+        EXPECT_FALSE(back.startAfterEnter);
+        EXPECT_EQ(c.which == SwitchableMessage::Offline ? back.warnBeforeSpellcheck : back.checkOffline, true);
+    }
+}
+
+}  // namespace
+}  // namespace corvane
