@@ -22,6 +22,7 @@
 #include "sitedata/run_description.h"
 #include "sitedata/site_loader.h"
 #include "sitedata/site_model.h"
+#include "views/crawl_status_texts.h"
 
 namespace corvane::cli {
 namespace {
@@ -90,15 +91,16 @@ public:
     ConsoleProgress(const ConsoleProgress&) = delete;
     ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
-    void statusText(const std::string& text) override {
+    void activity(const CrawlActivity& current) override {
+        const std::string text = activityText(current);
         status_ = text;
         if (terminal_) {
             redraw(false);
             return;
         }
         // Lines: each new text once, without the running byte and share counts.
-        if (text.empty() || text == lastLine_ || text.find("からデータを読み込んでいます") != std::string::npos ||
-            text.find("%完了)") != std::string::npos)
+        if (text.empty() || text == lastLine_ || current.kind == CrawlActivity::Kind::Reading ||
+            current.kind == CrawlActivity::Kind::AnalysisShare)
             return;
         lastLine_ = text;
         // Thousands of lines a second: they go out together a few times a
@@ -108,14 +110,13 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (now - linesWritten_ >= kLineInterval) flushLines();
     }
-    void subStatus(int panel, const std::string& text) override {
-        if (panel >= 0 && panel < 5) {
-            counts_[static_cast<size_t>(panel)] = text;
-            if (terminal_) redraw(false);
-        }
+    void countChanged(CountedList list, std::size_t count) override {
+        counts_[static_cast<std::size_t>(list)] = countText(list, count);
+        if (terminal_) redraw(false);
     }
-    void crawlPercent(int percent) override {
-        percent_ = percent;
+    void progress(const CrawlProgress& p) override {
+        if (p.over) return;
+        percent_ = p.percent;
         if (terminal_) redraw(false);
     }
     void runFinished(const RunSummary&) override { clearLine(); }
@@ -177,7 +178,7 @@ int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream&
     g_stopFlag = nullptr;
     progress.clearLine();
 
-    out << summary.foundText << "\n";
+    out << filesFoundText(summary.files) << "\n";
     for (auto& text : countTexts(summary.counts)) out << text << "\n";
     out.flush();
     if (!summary.failure.empty()) {
@@ -191,7 +192,7 @@ int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream&
 int startFailed(StartResult result, const CrawlControl& control, std::ostream& err) {
     if (result == StartResult::Ignored) err << "corvane-cli: no start address\n";
     if (result == StartResult::Corrected)
-        err << "corvane-cli: the address was corrected to " << control.addressBox << "; start again\n";
+        err << "corvane-cli: the address was corrected to " << control.requestedAddress << "; start again\n";
     return kExitFailed;
 }
 
@@ -318,7 +319,7 @@ int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ost
         if (!address.empty() && address[0] != '/' && address.find("://") == std::string::npos &&
             fs::exists(address, ec))
             address = fs::absolute(address).lexically_normal().string();
-        control.addressBox = address;
+        control.requestedAddress = address;
         control.loadSiteValues(params->address);
         applyCrawlSwitches(*params, control.ini(), control.settings, control.site);
         if (params->window) control.settings.fetchWindow = *params->window;
@@ -382,7 +383,7 @@ int continueRun(bool recheck, std::vector<std::string> args, AnswerRule rule, st
         }
         // Authentication and form data of the start address; the options
         // of the run come from its description.
-        control.site = readSiteValues(control.ini(), control.addressBox);
+        control.site = readSiteValues(control.ini(), control.requestedAddress);
         if (window) control.settings.fetchWindow = *window;
         StartResult result;
         if (recheck) {

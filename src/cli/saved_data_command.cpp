@@ -20,6 +20,7 @@
 #include "sitedata/saved_data_rename.h"
 #include "sitedata/saved_data_save_as.h"
 #include "sitedata/site_loader.h"
+#include "views/crawl_status_texts.h"
 
 namespace corvane::cli {
 namespace {

@@ -81,14 +81,6 @@ PromptRequest request(std::string text, std::string caption, PromptIcon icon,
 
 }  // namespace
 
-std::array<std::string, 5> countTexts(const ListCounts& c) {
-    static constexpr const char* kLabels[5] = {"ページ数 ", "リソース数 ", "外部リンク数 ", "リダイレクト数 ",
-                                               "エラー数 "};
-    std::array<std::string, 5> out;
-    for (size_t i = 0; i < 5; ++i) out[i] = kLabels[i] + std::to_string(c[i]);
-    return out;
-}
-
 ListCounts listCounts(const SiteModel& m) {
     return {m.pages().size(), m.resources().size(), m.externalLinks.size(), m.redirects().size(), m.errors.size()};
 }
@@ -118,9 +110,9 @@ void CrawlControl::loadSiteValues(const std::string& address) {
     settings.getKeyword = site.getKeyword;
 }
 
-void CrawlControl::setBox(std::string text) {
-    addressBox = std::move(text);
-    observer_.addressBoxChanged(addressBox);
+void CrawlControl::setRequestedAddress(std::string text) {
+    requestedAddress = std::move(text);
+    observer_.addressCorrected(requestedAddress);
 }
 
 StartResult CrawlControl::start() {
@@ -129,19 +121,19 @@ StartResult CrawlControl::start() {
                            : busy.pageRefresh ? kPageRefreshRunningText
                                               : kResourceRefreshRunningText;
         prompter_.ask(request(text, kCannotStartCaption, PromptIcon::Error));
-        observer_.switchToTab(busy.linkCheck ? ListTab::ExternalLinks : ListTab::Resources);
+        observer_.refusedForOtherWork(busy);
         return StartResult::Busy;
     }
     if (!ready_) return StartResult::NotReady;
     lastResult_ = StartResult::Refused;
     if (!validateAndProbe()) return lastResult_;
-    observer_.playSound(SoundCue::Starting, settings.startingSound);
+    observer_.runStarting();
     if (!prepare()) return StartResult::Failed;
     return StartResult::Started;
 }
 
 bool CrawlControl::validateAndProbe() {
-    StartAddressCheck check = checkStartAddress(addressBox);
+    StartAddressCheck check = checkStartAddress(requestedAddress);
     switch (check.verdict) {
     case StartAddressVerdict::Ignore:
         lastResult_ = StartResult::Ignored;
@@ -172,7 +164,7 @@ bool CrawlControl::validateAndProbe() {
             accepted = askSwitchable(ini_, settings, SwitchableMessage::AddressCorrection, q, prompter_) ==
                        PromptAnswer::Yes;
         }
-        setBox(accepted ? check.address : check.uncorrected);
+        setRequestedAddress(accepted ? check.address : check.uncorrected);
         if (check.endsCommand) {
             if (accepted) lastResult_ = StartResult::Corrected;
             return false;
@@ -183,7 +175,7 @@ bool CrawlControl::validateAndProbe() {
         }
         address = check.address;
     } else if (check.verdict == StartAddressVerdict::NotFound) {
-        setBox(check.address);
+        setRequestedAddress(check.address);
         prompter_.ask(request(fileNotFoundText(check.address), "エラー", PromptIcon::Error));
         return false;
     } else {
@@ -193,8 +185,8 @@ bool CrawlControl::validateAndProbe() {
     // The box shows the display form; the encoded form stays behind it, so
     // an address in a legacy encoding is not re-encoded from its display.
     std::string encoded = encodeAddress(address);
-    setBox(displayAddress(encoded));
-    boxEncoded_ = encoded;
+    setRequestedAddress(displayAddress(encoded));
+    requestedEncoded_ = encoded;
 
     if (offline && settings.checkOffline && isWeb(encoded)) {
         PromptRequest q = request(kOfflineQuestion, kProgramTitle, PromptIcon::Warning, PromptButtons::YesNo);
@@ -202,7 +194,7 @@ bool CrawlControl::validateAndProbe() {
     }
 
     if (isWeb(encoded)) {
-        observer_.statusText(addressBox + " を調べています...");
+        observer_.activity({.kind = CrawlActivity::Kind::Probing, .address = requestedAddress});
         FetchSettings fetch = makeFetchSettings(settings, site, encoded, offline);
         std::string found;
         try {
@@ -210,10 +202,10 @@ bool CrawlControl::validateAndProbe() {
         } catch (const std::exception&) {
             found.clear();  // an unreachable server reports nothing
         }
-        observer_.statusText("");
+        observer_.activity({});
         if (found.find("NO HTML") != std::string::npos) {
             size_t at = found.find("FileType:");
-            PromptRequest q = request(addressBox + "\n" +
+            PromptRequest q = request(requestedAddress + "\n" +
                                           "は有効なHTMLファイルではないため、探査を開始できない可能性があります。続行しますか？" +
                                           "\n" + (at == std::string::npos ? std::string() : found.substr(at)),
                                       kNoHtmlCaption, PromptIcon::Warning, PromptButtons::YesNo);
@@ -222,7 +214,7 @@ bool CrawlControl::validateAndProbe() {
             if (prompter_.ask(q) != PromptAnswer::Yes) return false;
         } else if (!found.empty() && found != kNotRedirect) {
             const std::string target = displayAddress(found);
-            PromptRequest q = request(addressBox + "\n" + "は" + "\n" + target + "\n" +
+            PromptRequest q = request(requestedAddress + "\n" + "は" + "\n" + target + "\n" +
                                           "にリダイレクトされ、ファイル実体がありません。探査先を" + "\n" + target + "\n" +
                                           "に再設定しますか？",
                                       kRedirectCaption, PromptIcon::Question, PromptButtons::YesNo);
@@ -230,8 +222,8 @@ bool CrawlControl::validateAndProbe() {
                 prompter_.ask(request(kRedirectFailedText, kRedirectFailedCaption, PromptIcon::Error));
                 return false;
             }
-            setBox(target);
-            boxEncoded_ = found;
+            setRequestedAddress(target);
+            requestedEncoded_ = found;
         }
     }
     return true;
@@ -285,12 +277,12 @@ bool CrawlControl::prepare() {
         return false;
     }
 
-    observer_.statusText(addressBox + " からの探査を開始しています ...");
+    observer_.activity({.kind = CrawlActivity::Kind::Starting, .address = requestedAddress});
     if (resumeMode_) {
-        setBox(displayAddress(startAddress_));
-        boxEncoded_ = startAddress_;
+        setRequestedAddress(displayAddress(startAddress_));
+        requestedEncoded_ = startAddress_;
     } else {
-        std::string s = addressBox == displayAddress(boxEncoded_) ? boxEncoded_ : addressBox;
+        std::string s = requestedAddress == displayAddress(requestedEncoded_) ? requestedEncoded_ : requestedAddress;
         if (size_t hash = s.find('#', 1); hash != std::string::npos) s.resize(hash);
         s = withDefaultDocument(s, settings.localIndex);
         startAddress_ = encodeAddress(s);
@@ -298,15 +290,14 @@ bool CrawlControl::prepare() {
     startFolder_ = startFolderOf(startAddress_);
     startDepth_ = depthOf(startAddress_);
 
-    auto texts = countTexts(resumeMode_ ? listCounts(model_) : ListCounts{});
-    for (int i = 0; i < 5; ++i) observer_.subStatus(i, texts[i]);
-    observer_.subStatus(subpanel::kMessage, "");
+    const ListCounts counts = resumeMode_ ? listCounts(model_) : ListCounts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) observer_.countChanged(static_cast<CountedList>(i), counts[i]);
+    observer_.addressNote({});
 
     const DataIdentity& id = model_.identity;
     resumeSaved_ = resumeMode_ && !id.currentDataUrl.empty() && id.currentDataUrl == startAddress_ &&
                    !id.currentDataName.empty();
     crawlRunning_ = true;
-    observer_.stateIcon(crawlicon::kRunning);
     job_ = makeJob();
     return true;
 }
@@ -375,17 +366,15 @@ RunSummary CrawlControl::finish() {
     summary.failure = job.failure;
     if (job.folders) folders_ = job.folders;
 
-    observer_.statusText("");
+    observer_.activity({});
     summary.finished = finishedCount_;
     summary.remaining = remainingCount_;
     summary.counts = listCounts(model_);
     summary.files = model_.pages().size() + model_.resources().size();
-    summary.foundText = std::to_string(summary.files) + kFilesFoundSuffix;
-    observer_.statusText(summary.foundText);
-    observer_.progressStatus(progresspanel::kFinished, "検査済み" + std::to_string(finishedCount_));
-    observer_.progressStatus(progresspanel::kRemaining, "未検査" + std::to_string(remainingCount_));
+    observer_.activity({.kind = CrawlActivity::Kind::FilesFound, .count = static_cast<long long>(summary.files)});
+    observer_.progress({finishedCount_, remainingCount_, crawlPercent(finishedCount_, remainingCount_), true});
 
-    observer_.statusText("終了処理中 ... お待ち下さい");
+    observer_.activity({.kind = CrawlActivity::Kind::Finishing});
     for (auto& p : model_.pages())
         if (!addSize(p.size, summary.totalSize)) ++summary.unmeasured;
     for (auto& r : model_.resources())
@@ -425,8 +414,8 @@ RunSummary CrawlControl::finish() {
     id.totalSize = summary.totalSize;
     id.unmeasured = summary.unmeasured;
     id.temporary = true;
-    if (overwriteSaveEnabled) observer_.statusText(id.currentDataName + " - 更新中");
-    observer_.playSound(SoundCue::Finishing, settings.finishingSound);
+    if (overwriteSaveEnabled) observer_.activity({.kind = CrawlActivity::Kind::Updating, .address = id.currentDataName});
+    observer_.runEnding();
 
     std::string mapText;
     const auto& mapLines = model_.linkMap.sorted();
@@ -436,7 +425,7 @@ RunSummary CrawlControl::finish() {
     for (const auto& line : mapLines) mapText.append(line).push_back('\n');
     model_.linkMapText = std::move(mapText);
     summary.sortExternalLinks = !busy.linkCheck;
-    summary.noticeText = remainingCount_ > 0 ? kStoppedNotice : kCompletedNotice;
+    summary.outcome = remainingCount_ > 0 ? RunOutcome::Stopped : RunOutcome::Completed;
 
     ready_ = true;
     runInDataFolder_ = true;
@@ -456,7 +445,7 @@ RunSummary CrawlControl::finish() {
 void CrawlControl::requestStop() {
     if (!job_) return;
     job_->stopRequested = true;
-    observer_.statusText("停止");
+    observer_.activity({.kind = CrawlActivity::Kind::Stopping});
 }
 
 void CrawlControl::requestSkip() {
@@ -468,7 +457,7 @@ QuickSettings* CrawlControl::quickSettings() { return job_ ? &job_->quick : null
 
 bool CrawlControl::resumeOffered() const {
     if (!ready_ || finishedCount_ < 1 || remainingCount_ < 1) return false;
-    return addressBox == displayAddress(startAddress_) || addressBox == startAddress_;
+    return requestedAddress == displayAddress(startAddress_) || requestedAddress == startAddress_;
 }
 
 bool CrawlControl::restoreStoppedRun() {
@@ -519,8 +508,8 @@ void CrawlControl::adoptRun(const std::string& startAddress, const RunDescriptio
     remainingCount_ = static_cast<long long>(model_.queue.size());
     model_.identity.startAddress = startAddress_;
     model_.identity.startFolder = startFolder_;
-    setBox(displayAddress(startAddress_));
-    boxEncoded_ = startAddress_;
+    setRequestedAddress(displayAddress(startAddress_));
+    requestedEncoded_ = startAddress_;
 }
 
 void CrawlControl::restoreOpenedSavedData() {

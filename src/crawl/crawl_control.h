@@ -10,9 +10,9 @@
 
 #include "config/settings.h"
 #include "config/site_values.h"
-#include "config/sound_choice.h"
 #include "common/ini.h"
 #include "common/prompter.h"
+#include "crawl/crawl_control_texts.h"
 #include "crawl/crawl_job.h"
 #include "crawl/crawl_observer.h"
 #include "sitedata/run_description.h"
@@ -23,50 +23,28 @@
 // answers its questions through the Prompter.
 namespace corvane {
 
-inline constexpr const char* kCannotStartCaption = "探査を開始できません。";
-inline constexpr const char* kLinkCheckRunningText =
-    "外部リンクのチェック中です。チェック終了まで待つか、チェックを中止してください。";
-inline constexpr const char* kPageRefreshRunningText =
-    "サイト内ページのデータ更新中です。終了まで待つか、更新作業を中止してください。";
-inline constexpr const char* kResourceRefreshRunningText =
-    "リソース一覧のデータ更新中です。終了まで待つか、更新作業を中止してください。";
-inline constexpr const char* kOfflineQuestion =
-    "オフラインモードはインターネットサーバに接続せず、ＨＤＤ内のキャッシュからデータを読み込みます。\n\n"
-    "そのためデータが完全に得られない場合があります。続けますか？";
-inline constexpr const char* kNoHtmlCaption = "無効なスタートアドレス";
-inline constexpr const char* kRedirectCaption = "リダイレクトを検出しました";
-inline constexpr const char* kRedirectFailedText = "リクエストされた URL にはファイル実体がありませんでした。";
-inline constexpr const char* kRedirectFailedCaption = "リダイレクトによるミッション失敗";
-inline constexpr const char* kNoHtmlDataText = "HTML データを取得できませんでした。";
-inline constexpr const char* kNoHtmlDataCaption = "無効なサイトデータ";
-inline constexpr const char* kFilesFoundSuffix = " 個のファイルを検出しました。";
-inline constexpr const char* kStoppedNotice = "探査ミッションを中断しました。\n\n（ユーザ選択による中断）";
-inline constexpr const char* kCompletedNotice = "探査ミッションが完了しました。\n\n達成率100％";
-inline constexpr const char* kProgramTitle = "Corvane";
-
 // Work of other threads that keeps a run from starting.
 struct BusyWork {
     bool linkCheck = false;
     bool pageRefresh = false;
     bool resourceRefresh = false;
+    bool operator==(const BusyWork&) const = default;
 };
 
-enum class ListTab { Pages, Resources, ExternalLinks, Errors, Redirects };
 
 // The five counts in list order: pages, resources, external links,
 // redirects, errors.
 using ListCounts = std::array<std::size_t, 5>;
-// "ページ数 " ... "エラー数 " with each count, as the status bar shows them.
-std::array<std::string, 5> countTexts(const ListCounts& counts);
 ListCounts listCounts(const SiteModel& model);
+
+enum class RunOutcome { Completed, Stopped };
 
 struct RunSummary {
     long long finished = 0;
     long long remaining = 0;
     std::size_t files = 0;      // pages plus resources
     ListCounts counts{};
-    std::string foundText;      // files + " 個のファイルを検出しました。"
-    std::string noticeText;     // the balloon text
+    RunOutcome outcome = RunOutcome::Completed;  // Stopped while addresses are left
     bool resumeOffered = false;
     bool noPage = false;        // "HTML データを取得できませんでした。" was shown
     bool sortExternalLinks = true; // false while the link checker still runs
@@ -80,12 +58,14 @@ struct RunSummary {
 // while it runs and from the caller's thread otherwise.
 class CrawlControlObserver : public CrawlObserver {
 public:
-    // A refused start shows the list that explains it.
-    virtual void switchToTab(ListTab /*tab*/) {}
-    // The start command put a new text into the address box.
-    virtual void addressBoxChanged(const std::string& /*text*/) {}
-    // "default", "nothing" or a sound file (settings starting/finishing sound).
-    virtual void playSound(SoundCue /*cue*/, const std::string& /*setting*/) {}
+    // The start was refused because other work runs (its message was shown).
+    virtual void refusedForOtherWork(const BusyWork& /*busy*/) {}
+    // The start command corrected the requested address to this text.
+    virtual void addressCorrected(const std::string& /*text*/) {}
+    // The start was accepted and the run is about to be prepared.
+    virtual void runStarting() {}
+    // The crawl is over and its end steps are nearly done.
+    virtual void runEnding() {}
     // Hide the tabs of a finished run, close the tool windows, empty the
     // views (lists unless resuming; tree and file list unless re-checking),
     // show the crawl gauge, mark the indicator active, disable commands.
@@ -121,7 +101,7 @@ public:
     // Inputs, set by the window; settings are read from CORVX.ini at construction.
     Settings settings;
     SiteValues site;        // the per-address values of the address box text
-    std::string addressBox; // the text of the address box
+    std::string requestedAddress;  // as the user typed it; start() may correct it
     bool offline = false;   // offline mode of the HTTP client
     BusyWork busy;
     bool overwriteSaveEnabled = false;
@@ -168,7 +148,7 @@ public:
     bool resumeMode() const { return resumeMode_; }
     bool recheckMode() const { return recheckMode_; }
     bool resumeSaved() const { return resumeSaved_; }
-    // Offered after a run with addresses done and left, while the box shows its start.
+    // Offered after a run with addresses done and left, while the requested address is its start.
     bool resumeOffered() const;
     long long finishedCount() const { return finishedCount_; }
     long long remainingCount() const { return remainingCount_; }
@@ -184,7 +164,7 @@ private:
     void adoptRun(const std::string& startAddress, const RunDescription& description, long long finished);
     void restoreOpenedSavedData();
     std::unique_ptr<CrawlJob> makeJob();
-    void setBox(std::string text);
+    void setRequestedAddress(std::string text);
 
     std::filesystem::path programFolder_;
     SiteModel& model_;
@@ -206,7 +186,7 @@ private:
     std::string startFolder_;
     int startDepth_ = 0;
     std::string changeLog_;
-    std::string boxEncoded_;  // the encoded address behind the box text
+    std::string requestedEncoded_;  // the encoded address behind requestedAddress
     StartResult lastResult_ = StartResult::Started;
 
     std::unique_ptr<CrawlJob> job_;

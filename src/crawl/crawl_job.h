@@ -26,7 +26,6 @@ struct QuickSettings {
     std::atomic<bool> getQuery{true};
     std::atomic<bool> neglectOnEvents{false};
     std::atomic<bool> includePageResources{true};
-    std::atomic<bool> analysisGaugeShown{true};
 
     void loadFrom(const CrawlSettings& s) {
         includeHostname = s.includeHostname;
@@ -68,7 +67,7 @@ struct CrawlJob {
     // read them back after the run. runCrawler first copies the Booleans
     // into `quick` and from then on reads them only from there.
     CrawlSettings settings;
-    QuickSettings quick;  // analysisGaugeShown is not in `settings`: set it here
+    QuickSettings quick;
     FetchSettings fetch;
     bool checkExternalLinks = false;  // wake the link checker at the first external link
 

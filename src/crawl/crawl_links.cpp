@@ -105,7 +105,7 @@ bool CrawlRun::externalLink(const std::string& address) {
     const std::size_t index = model_.externalLinks.size() - 1;
     observer_.externalLinkAdded(index, row);
     files_->addExternalLink(ExternalLinkRecord::unchecked(address));
-    showCount(subpanel::kExternalLinks, "外部リンク数 ", model_.externalLinks.size());
+    showCount(CountedList::ExternalLinks, model_.externalLinks.size());
     if (job_.checkExternalLinks && !checkerWoken_) {
         checkerWoken_ = true;
         observer_.wakeExternalLinkChecker();
@@ -117,9 +117,8 @@ void CrawlRun::addError(const std::string& address, const std::string& message, 
     if (!errorKeys_.insert(address + '\0' + message).second) return;
     model_.errors.push_back(CrawlError{address, message, referrer});
     const std::size_t row = model_.errors.size() - 1;
-    observer_.showErrorTab();
     observer_.errorAdded(row, model_.errors[row]);
-    showCount(subpanel::kErrors, "エラー数 ", model_.errors.size());
+    showCount(CountedList::Errors, model_.errors.size());
     files_->addError(ErrorRecord{address, message, referrer});
 }
 

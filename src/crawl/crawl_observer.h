@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "sitedata/site_records.h"
@@ -12,49 +13,82 @@
 // while the crawler writes it.
 namespace corvane {
 
-// Indexes of the crawl state icon.
-namespace crawlicon {
-inline constexpr int kIdle = 0;
-inline constexpr int kRunning = 7;  // also while a body is read
-inline constexpr int kConnecting = 8;
-inline constexpr int kAnalysing = 9;
-}  // namespace crawlicon
+// What the crawl is busy with. The front ends turn it into a status line
+// and an indicator; only the latest one matters.
+struct CrawlActivity {
+    enum class Kind {
+        Idle,           // nothing: the status line is empty
+        Probing,        // the start address is examined before the run
+        Starting,       // the run begins at `address`
+        SeekingEntry,   // a resume passes entries already done; `count` passes so far
+        Connecting,     // a page request is under way
+        Reading,        // `bytes` of the page have arrived
+        Analysing,      // the page of `size` bytes is analysed
+        AnalysisShare,  // `share` percent of the page's links are taken
+        Analysed,
+        Stopping,       // a stop was asked for
+        FolderStep,     // the folder step at the end of a run: `text` says which
+        FilesFound,     // the run is over with `count` files
+        Finishing,      // the end steps run
+        Updating,       // the data `address` names is saved over
+    };
+    Kind kind = Kind::Idle;
+    std::string address;  // as shown to the user
+    std::string size;     // the page's size as the data files hold it
+    std::string text;
+    std::uint64_t bytes = 0;
+    long long count = 0;
+    int share = 0;
+};
 
-// Panels of the sub status bar.
-namespace subpanel {
-inline constexpr int kPages = 0;
-inline constexpr int kResources = 1;
-inline constexpr int kExternalLinks = 2;
-inline constexpr int kRedirects = 3;
-inline constexpr int kErrors = 4;
-inline constexpr int kMessage = 5;  // messages about single addresses
-}  // namespace subpanel
+// A remark on one address beside the list counts; None clears it.
+struct AddressNote {
+    enum class Kind {
+        None,
+        NotFound,           // a local file that does not exist
+        Unanalysable,       // `detail`: why
+        Redirected,         // `detail`: the target, as shown
+        CheckingResource,
+        HashingResource,
+        ReadingResource,
+        ResourceUnreadable,
+    };
+    Kind kind = Kind::None;
+    std::string address;  // as shown
+    std::string detail;
+};
 
-// Panels of the progress status bar.
-namespace progresspanel {
-inline constexpr int kRemaining = 0;  // "残り" and the queue length
-inline constexpr int kFinished = 1;   // "チェック済み" and the finished count
-}  // namespace progresspanel
+// The five lists in count order.
+enum class CountedList { Pages, Resources, ExternalLinks, Redirects, Errors };
 
+// How far the run is: addresses done and still queued, and the gauge value
+// (crawlPercent of crawl_job.h). `over` once the run has ended.
+struct CrawlProgress {
+    long long finished = 0;
+    long long queued = 0;
+    int percent = 0;
+    bool over = false;
+};
+
+// What a crawl run shows while it goes on. Every call comes from the
+// crawler's thread, in the order of the run, and must return quickly: the
+// crawler does not wait for a window to repaint. A window adapter queues
+// the calls onto its own thread (activity and progress may be coalesced,
+// rows may not). Row events carry a copy of the record, so nobody reads
+// the model while the crawler writes it.
 class CrawlObserver {
 public:
     virtual ~CrawlObserver() = default;
 
-    // Texts, each complete as it is to be shown.
-    virtual void statusText(const std::string& /*text*/) {}
-    virtual void subStatus(int /*panel*/, const std::string& /*text*/) {}
-    virtual void progressStatus(int /*panel*/, const std::string& /*text*/) {}
-    // The crawl gauge: 0 to 100 (crawlPercent of crawl_job.h). The caption
-    // is the value, "％完了：" and the address box text.
-    virtual void crawlPercent(int /*percent*/) {}
-    virtual void stateIcon(int /*icon*/) {}
-    // The share of the current page's links done; hidden after the page.
-    virtual void analysisGauge(bool /*visible*/, int /*percent*/) {}
-    // The start address moved to its "/" form: the address box shows this.
-    virtual void addressBoxText(const std::string& /*displayAddress*/) {}
+    virtual void activity(const CrawlActivity& /*now*/) {}
+    virtual void addressNote(const AddressNote& /*note*/) {}
+    virtual void countChanged(CountedList /*list*/, std::size_t /*count*/) {}
+    virtual void progress(const CrawlProgress& /*progress*/) {}
+    // The start address moved to its "/" form (as shown).
+    virtual void startAddressMoved(const std::string& /*displayAddress*/) {}
 
-    // The folder step at the end of a run: a progress window with a text
-    // and a bar over `total` steps; hidden when the step is over.
+    // The folder step at the end of a run: `text` over `total` steps;
+    // folderProgressHidden when the step is over.
     virtual void folderProgress(const std::string& /*text*/, std::size_t /*position*/, std::size_t /*total*/) {}
     virtual void folderProgressHidden() {}
     // The folder lists of the model (folders, folderPaths, folderInfos)
@@ -69,10 +103,7 @@ public:
     virtual void pageRemoved(std::size_t /*row*/) {}
     virtual void resourceAdded(std::size_t /*row*/, const ResourceEntry& /*resource*/) {}
     virtual void externalLinkAdded(std::size_t /*row*/, const ExternalLink& /*link*/) {}
-    // The error tab is shown just before; when it is the active tab the list
-    // status bar shows "エラー数" and the count.
     virtual void errorAdded(std::size_t /*row*/, const CrawlError& /*error*/) {}
-    virtual void showErrorTab() {}
     virtual void redirectAdded(std::size_t /*row*/, const Redirect& /*redirect*/) {}
     // The target of that redirect lies outside the site.
     virtual void redirectOutside(std::size_t /*row*/) {}

@@ -90,15 +90,14 @@ void CrawlRun::fetchPage(std::string address) {
     } else {
         markChecked(address);
         addError(address, "File not found", "");
-        observer_.subStatus(subpanel::kMessage, address + " が見つかりません。");
+        observer_.addressNote({AddressNote::Kind::NotFound, address, {}});
     }
 }
 
 void CrawlRun::fetchWebPage(const std::string& address) {
     const std::string shown = displayAddress(address);
-    observer_.statusText(shown + " に接続しています ...");
+    observer_.activity({.kind = CrawlActivity::Kind::Connecting, .address = shown});
     HttpClient& http = client();
-    observer_.stateIcon(crawlicon::kConnecting);
 
     const std::string referrer = referrerOf(address);
     std::unique_ptr<PendingResponse> ahead;
@@ -116,7 +115,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
     if (!result.ok()) {
         markChecked(address);
         addError(address, result.message, referrer);
-        observer_.subStatus(subpanel::kMessage, shown + " は解析不能。(" + result.message + ")");
+        observer_.addressNote({AddressNote::Kind::Unanalysable, shown, result.message});
         return;
     }
     response_ = std::move(result.response);
@@ -136,7 +135,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
             live_.startFolder = job_.settings.startFolder;
             live_.startDepth = job_.settings.startDepth;
             job_.fetch.startAddress = info.finalAddress;
-            observer_.addressBoxText(displayAddress(info.finalAddress));
+            observer_.startAddressMoved(displayAddress(info.finalAddress));
         }
         if (model_.checked.contains(info.finalAddress)) {
             response_.reset();
@@ -148,8 +147,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
     Body body{info.size, info.date, info.contentType, {}};
     if (bodyMayBePage(body.type)) {
         const auto progress = [&](std::uint64_t bytes) {
-            observer_.statusText(shown + " からデータを読み込んでいます ... (" + decimal(bytes) + "bytes)");
-            observer_.stateIcon(crawlicon::kRunning);
+            observer_.activity({.kind = CrawlActivity::Kind::Reading, .address = shown, .bytes = bytes});
         };
         readBody(*response_, body.bytes, progress, &job_.stopRequested);
         if (body.size == "??") body.size = decimal(body.bytes.size());
@@ -188,8 +186,7 @@ void CrawlRun::fetchLocalPage(const std::string& address) {
 }
 
 void CrawlRun::handleRedirect(const std::string& source, const std::string& target) {
-    observer_.subStatus(subpanel::kMessage,
-                        displayAddress(source) + " は " + displayAddress(target) + " にリダイレクトされています");
+    observer_.addressNote({AddressNote::Kind::Redirected, displayAddress(source), displayAddress(target)});
     response_.reset();
     if (!redirectSourcesSeen_.insert(source).second) return;
 
@@ -197,7 +194,7 @@ void CrawlRun::handleRedirect(const std::string& source, const std::string& targ
     const std::size_t row = model_.redirects().size() - 1;
     observer_.redirectAdded(row, model_.redirects()[row]);
     files_->addRedirect(RedirectRecord{source, target, false});
-    showCount(subpanel::kRedirects, "リダイレクト数 ", model_.redirects().size());
+    showCount(CountedList::Redirects, model_.redirects().size());
 
     if (!links_->recordRedirect(source, target)) return;
     const CrawlSettings& s = settings();
@@ -236,10 +233,8 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     links_->beginPage(page);
 
     const std::string shown = displayAddress(page);
-    const std::string analysing = shown + " (" + body.size + "bytes) を解析中 ...";
-    observer_.statusText(analysing);
-    observer_.stateIcon(crawlicon::kAnalysing);
-    observer_.subStatus(subpanel::kMessage, "");
+    observer_.activity({.kind = CrawlActivity::Kind::Analysing, .address = shown, .size = body.size});
+    observer_.addressNote({});
 
     // A page answered ahead of its turn may have been studied already, on
     // the transfer thread, from this very body and these settings.
@@ -254,7 +249,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     model_.fileFolders.insert(folderOf(stored));
 
     const std::size_t row = model_.pages().size();
-    showCount(subpanel::kPages, "ページ数 ", row);
+    showCount(CountedList::Pages, row);
     PageEntry rowData{title,         std::to_string(row), stored,      displayDate(body.date),
                   body.size,     type,                body.date,   referrer,
                   analysis.description, analysis.keywords, analysis.h1, icon};
@@ -280,7 +275,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
         PageContext context{page, study ? study->base : baseAddress(analysis.text, neglect)};
         const std::string prepared = study ? std::string() : prepareText(analysis.text, neglect);
         if (job_.stopping()) {
-            observer_.statusText("停止");
+            observer_.activity({.kind = CrawlActivity::Kind::Stopping});
             // The page goes back to unvisited, so a later run or link
             // fetches it again; both its forms were marked above.
             for (const std::string* address : {&page, &requested}) {
@@ -344,17 +339,11 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             const int share = sharePercent(i, n);
             if (share == shownShare) continue;
             shownShare = share;
-            if (job_.quick.analysisGaugeShown) {
-                observer_.statusText(analysing);
-                observer_.analysisGauge(true, share);
-            } else {
-                observer_.statusText(shown + " (" + body.size + "bytes) を解析中 ...(" + std::to_string(share) +
-                                     " %完了)");
-            }
+            observer_.activity(
+                {.kind = CrawlActivity::Kind::AnalysisShare, .address = shown, .size = body.size, .share = share});
         }
     }
-    observer_.statusText(shown + " の解析完了");
-    observer_.analysisGauge(false, 0);
+    observer_.activity({.kind = CrawlActivity::Kind::Analysed, .address = shown});
 }
 
 }  // namespace corvane

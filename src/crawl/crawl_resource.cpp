@@ -90,7 +90,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
         if (name.empty()) name = "[default]";
         const std::string shownName = displayAddress(name);
         if (settings().checkResources) {
-            observer_.subStatus(subpanel::kMessage, shownName + " を調べています ...");
+            observer_.addressNote({AddressNote::Kind::CheckingResource, shownName, {}});
             const std::string& sentReferrer = referrer.empty() ? job_.settings.startAddress : referrer;
             std::unique_ptr<PendingResponse> ahead;
             if (resourceWindow_) {
@@ -118,7 +118,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
             const bool wantBody = ext == ".css" || (ext == ".ico" && containsNoCase(type, "ico"));
             bool haveWork = false;
             if (size == "??" || info.date == "??" || info.date == "0") {
-                observer_.subStatus(subpanel::kMessage, shownName + " のハッシュ値を計算しています ...");
+                observer_.addressNote({AddressNote::Kind::HashingResource, shownName, {}});
                 std::optional<std::string> hex;
                 if (readBodyToFile(*result.response, digestFile) == BodyEnd::Complete) hex = sha1HexOfFile(digestFile);
                 if (hex) {
@@ -134,10 +134,10 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
                 std::filesystem::remove(digestFile, ec);
             }
             if (wantBody && !haveWork) {
-                observer_.subStatus(subpanel::kMessage, shownName + " を読み込んでいます ...");
+                observer_.addressNote({AddressNote::Kind::ReadingResource, shownName, {}});
                 haveWork = readBodyToFile(*result.response, work) == BodyEnd::Complete;
                 if (!haveWork) {
-                    observer_.subStatus(subpanel::kMessage, shownName + " は解析不能");
+                    observer_.addressNote({AddressNote::Kind::ResourceUnreadable, shownName, {}});
                     std::filesystem::remove(work, ec);
                 }
             }
@@ -195,7 +195,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
     ResourceEntry rowData{name, std::to_string(row), address, displayDate(date), size, type, date, referrer, icon};
     model_.addResource(rowData);
     observer_.resourceAdded(row, rowData);
-    showCount(subpanel::kResources, "リソース数 ", model_.resources().size());
+    showCount(CountedList::Resources, model_.resources().size());
     model_.fileFolders.insert(folderOf(address));
     files_->addResource(ResourceRecord{name, std::to_string(row), address, date, size, referrer, type, icon});
     if (job_.recheck && job_.folders) job_.folders->insertFile(fileEntry(rowData), files_.get());

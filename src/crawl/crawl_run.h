@@ -68,7 +68,7 @@ private:
     void markChecked(const std::string& address);
     void enqueue(const std::string& address);
     bool known(std::string_view address) const;
-    void showCount(int panel, std::string_view label, std::size_t count);
+    void showCount(CountedList list, std::size_t count);
 
     // crawl_page.cpp
     void fetchPage(std::string address);

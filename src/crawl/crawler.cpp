@@ -24,7 +24,9 @@ constexpr std::chrono::milliseconds kRecordInterval{50};
 class FolderProgressToObserver : public FolderProgress {
 public:
     explicit FolderProgressToObserver(CrawlObserver& o) : observer_(o) {}
-    void status(std::string_view text) override { observer_.statusText(std::string(text)); }
+    void status(std::string_view text) override {
+        observer_.activity({.kind = CrawlActivity::Kind::FolderStep, .text = std::string(text)});
+    }
     void begin(std::string_view text, std::size_t total) override {
         text_ = text;
         total_ = total;
@@ -171,9 +173,7 @@ void CrawlRun::markChecked(const std::string& address) {
     files_->addChecked(address);
 }
 
-void CrawlRun::showCount(int panel, std::string_view label, std::size_t count) {
-    observer_.subStatus(panel, std::string(label) + decimal(count));
-}
+void CrawlRun::showCount(CountedList list, std::size_t count) { observer_.countChanged(list, count); }
 
 void CrawlRun::mainLoop() {
     long long finished = 0;
@@ -197,7 +197,7 @@ void CrawlRun::mainLoop() {
         // An entry dealt with already (a resumed run's, or a page met first
         // under its "/" form) is not fetched a second time.
         if (model_.checked.contains(entry)) {
-            if (job_.resume) observer_.statusText("エントリポイントを探しています...(" + decimal(passes) + ")");
+            if (job_.resume) observer_.activity({.kind = CrawlActivity::Kind::SeekingEntry, .count = static_cast<long long>(passes)});
             model_.queue.removeFirst();
             files_->addDequeued(entry);
             continue;
@@ -228,9 +228,7 @@ void CrawlRun::mainLoop() {
             lastFinishedWrite = now;
         }
         const auto queued = static_cast<long long>(model_.queue.size());
-        observer_.progressStatus(progresspanel::kFinished, "チェック済み" + std::to_string(finished));
-        observer_.progressStatus(progresspanel::kRemaining, "残り" + std::to_string(queued));
-        observer_.crawlPercent(crawlPercent(finished, queued));
+        observer_.progress({finished, queued, crawlPercent(finished, queued), false});
     }
     description_->writeFinished(finished);
 }
@@ -242,8 +240,7 @@ void CrawlRun::finishRun() {
     window_.reset();
     response_.reset();
     client_.reset();
-    observer_.statusText("");
-    observer_.stateIcon(crawlicon::kIdle);
+    observer_.activity({});
 
     // The link map is read sorted once the run is over: it sorts while the
     // folders are built.

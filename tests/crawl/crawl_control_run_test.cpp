@@ -18,6 +18,8 @@
 #include "support/http_test_server.h"
 #include "support/no_proxy_env.h"
 #include "support/temp_home.h"
+#include "views/crawl_status_texts.h"
+#include "views/list_tab.h"
 
 namespace corvane {
 namespace {
@@ -66,11 +68,12 @@ private:
 
 class Recorder : public CrawlControlObserver {
 public:
-    std::vector<ListTab> tabs;
+    std::vector<BusyWork> refusals;
     std::vector<std::string> statusTexts;
     std::function<void(const std::string&)> onStatus;
-    void switchToTab(ListTab t) override { tabs.push_back(t); }
-    void statusText(const std::string& t) override {
+    void refusedForOtherWork(const BusyWork& b) override { refusals.push_back(b); }
+    void activity(const CrawlActivity& a) override {
+        const std::string t = activityText(a);
         statusTexts.push_back(t);
         if (onStatus) onStatus(t);
     }
@@ -106,7 +109,7 @@ protected:
     }
 
     StartResult startWith(const std::string& box) {
-        control->addressBox = box;
+        control->requestedAddress = box;
         return control->start();
     }
 
@@ -133,14 +136,15 @@ TEST_F(CrawlControlTest, OtherWorkRefusesTheStartAndShowsItsList) {
     };
     for (const auto& c : cases) {
         prompter.seen.clear();
-        recorder.tabs.clear();
+        recorder.refusals.clear();
         control->busy = c.busy;
         EXPECT_EQ(startWith(server.url("/")), StartResult::Busy);
         ASSERT_EQ(prompter.seen.size(), 1u);
         EXPECT_EQ(prompter.seen[0].text, c.text);
         EXPECT_EQ(prompter.seen[0].caption, kCannotStartCaption);
         EXPECT_EQ(prompter.seen[0].icon, PromptIcon::Error);
-        EXPECT_EQ(recorder.tabs, std::vector<ListTab>{c.tab});
+        ASSERT_EQ(recorder.refusals, std::vector<BusyWork>{c.busy});
+        EXPECT_EQ(tabExplaining(recorder.refusals[0]), c.tab);
         EXPECT_TRUE(control->ready());
     }
     EXPECT_TRUE(server.requests().empty());
@@ -158,12 +162,12 @@ TEST_F(CrawlControlTest, RefusedStartsLeaveTheLastRunAlone) {
     EXPECT_EQ(startWith("http://" + server.url("/")), StartResult::Corrected);
     EXPECT_EQ(prompter.withCheck, 1);
     EXPECT_EQ(prompter.seen.at(0).text, kCorrectionQuestion);
-    EXPECT_EQ(control->addressBox, server.url("/"));
+    EXPECT_EQ(control->requestedAddress, server.url("/"));
     // Refusing a correction leaves a text that names no file.
     prompter.script = {PromptAnswer::No};
     EXPECT_EQ(startWith("htp://127.0.0.1/"), StartResult::Refused);
     EXPECT_EQ(prompter.seen.back().text, fileNotFoundText("htp://127.0.0.1/"));
-    EXPECT_EQ(control->addressBox, "htp://127.0.0.1/");
+    EXPECT_EQ(control->requestedAddress, "htp://127.0.0.1/");
     EXPECT_EQ(readCp932Lines(control->dataFolder() / "List.cvx"), std::vector<std::string>{"kept"});
     EXPECT_TRUE(server.requests().empty());
 }
@@ -205,7 +209,7 @@ TEST_F(CrawlControlTest, RedirectedStartOffersItsTarget) {
 
     prompter.seen.clear();
     EXPECT_EQ(startWith(server.url("/start")), StartResult::Started);
-    EXPECT_EQ(control->addressBox, server.url("/b.html"));
+    EXPECT_EQ(control->requestedAddress, server.url("/b.html"));
     EXPECT_EQ(control->startAddress(), server.url("/b.html"));
     control->runHere();
     ASSERT_EQ(model.pages().size(), 1u);
@@ -237,11 +241,11 @@ TEST_F(CrawlControlTest, EndOfRunCountsHistoryAndChangeLog) {
     EXPECT_TRUE(control->ready());
     EXPECT_FALSE(control->crawlRunning());
     EXPECT_EQ(s.counts, (ListCounts{4, 0, 0, 0, 1}));
-    EXPECT_EQ(s.foundText, "4 個のファイルを検出しました。");
+    EXPECT_EQ(filesFoundText(s.files), "4 個のファイルを検出しました。");
     EXPECT_EQ(s.finished, 5);
     EXPECT_EQ(s.remaining, 0);
     EXPECT_FALSE(s.resumeOffered);
-    EXPECT_EQ(s.noticeText, kCompletedNotice);
+    EXPECT_EQ(s.outcome, RunOutcome::Completed);
     EXPECT_EQ(readAddressHistory(control->ini()),
               (std::vector<std::string>{server.url("/"), "http://older.example/"}));
     EXPECT_EQ(control->changeLog(), "A");
@@ -268,10 +272,10 @@ TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {
     EXPECT_EQ(first.finished, 1);
     EXPECT_EQ(first.remaining, 3);
     EXPECT_TRUE(first.resumeOffered);
-    EXPECT_EQ(first.noticeText, kStoppedNotice);
+    EXPECT_EQ(first.outcome, RunOutcome::Stopped);
     EXPECT_TRUE(control->resumeOffered());
     // Another address in the box withdraws the offer.
-    control->addressBox = "http://elsewhere.example/";
+    control->requestedAddress = "http://elsewhere.example/";
     EXPECT_FALSE(control->resumeOffered());
     EXPECT_EQ(control->resume(), StartResult::Refused);
 

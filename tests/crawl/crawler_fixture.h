@@ -12,6 +12,7 @@
 #include "sitedata/data_files.h"
 #include "sitedata/field_forms.h"
 #include "sitedata/record_file.h"
+#include "views/crawl_status_texts.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
 
@@ -30,15 +31,19 @@ struct RecordingObserver : CrawlObserver {
     int wakes = 0;
     // Called with every status text and progress text; may set flags of the job.
     std::function<void(const std::string&)> onText;
+    // Off: the share of a page's links goes into the status text.
+    bool analysisGaugeShown = true;
 
-    void statusText(const std::string& t) override {
+    void activity(const CrawlActivity& a) override {
+        const std::string t = activityText(a, analysisGaugeShown);
         statuses.push_back(t);
         if (onText) onText(t);
     }
-    void progressStatus(int, const std::string& t) override {
-        if (onText) onText(t);
+    void progress(const CrawlProgress& p) override {
+        if (onText)
+            for (const auto& t : progressTexts(p)) onText(t);
     }
-    void addressBoxText(const std::string& t) override { addressBox.push_back(t); }
+    void startAddressMoved(const std::string& t) override { addressBox.push_back(t); }
     void pageAdded(std::size_t, const PageEntry& p) override { pages.push_back(p); }
     void pageRemoved(std::size_t row) override { removedPages.push_back(row); }
     void redirectAdded(std::size_t, const Redirect& r) override { redirects.push_back(r); }

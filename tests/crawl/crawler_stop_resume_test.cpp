@@ -73,7 +73,7 @@ TEST_F(CrawlerTest, StopWhileTakingLinksTakesThePagesLinksFirst) {
     page("/c.html", "c");
     site.start();
     newJob("/");
-    job->quick.analysisGaugeShown = false;  // the share then goes into the status text
+    observer.analysisGaugeShown = false;  // the share then goes into the status text
     observer.onText = [this](const std::string& text) {
         if (text.find("%完了)") != std::string::npos) job->stopRequested = true;
     };

@@ -16,6 +16,7 @@
 #include "sitedata/record_file.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
+#include "views/crawl_status_texts.h"
 
 // Requests sent ahead must leave every result exactly as one request at a
 // time does: the same files, byte for byte, from the same set of requests.
@@ -210,8 +211,8 @@ TEST_F(CrawlerWindowTest, AStopWithRequestsInFlightKeepsTheFilesWholeAndTheResum
 
     struct StopAfter : CrawlObserver {
         CrawlJob* job = nullptr;
-        void progressStatus(int, const std::string& text) override {
-            if (text == "チェック済み12") job->stopRequested = true;
+        void progress(const CrawlProgress& p) override {
+            if (progressTexts(p)[0] == "チェック済み12") job->stopRequested = true;
         }
     } stopper;
     auto run = std::make_unique<CrawlRunFiles>();

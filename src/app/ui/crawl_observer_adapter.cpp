@@ -66,30 +66,24 @@ void CrawlObserverAdapter::flush() {
     flushing_ = false;
 }
 
-void CrawlObserverAdapter::statusText(const std::string& text) {
-    setLatest(kStatus, [text](CrawlControlObserver& o) { o.statusText(text); });
+void CrawlObserverAdapter::activity(const CrawlActivity& now) {
+    setLatest(kActivity, [now](CrawlControlObserver& o) { o.activity(now); });
 }
-void CrawlObserverAdapter::subStatus(int panel, const std::string& text) {
-    setLatest(kSub + panel, [panel, text](CrawlControlObserver& o) { o.subStatus(panel, text); });
+void CrawlObserverAdapter::addressNote(const AddressNote& note) {
+    setLatest(kNote, [note](CrawlControlObserver& o) { o.addressNote(note); });
 }
-void CrawlObserverAdapter::progressStatus(int panel, const std::string& text) {
-    setLatest(kProgress + panel, [panel, text](CrawlControlObserver& o) { o.progressStatus(panel, text); });
+void CrawlObserverAdapter::countChanged(CountedList list, std::size_t count) {
+    setLatest(kCount + static_cast<int>(list), [list, count](CrawlControlObserver& o) { o.countChanged(list, count); });
 }
-void CrawlObserverAdapter::crawlPercent(int percent) {
-    setLatest(kPercent, [percent](CrawlControlObserver& o) { o.crawlPercent(percent); });
-}
-void CrawlObserverAdapter::stateIcon(int icon) {
-    setLatest(kIcon, [icon](CrawlControlObserver& o) { o.stateIcon(icon); });
-}
-void CrawlObserverAdapter::analysisGauge(bool visible, int percent) {
-    setLatest(kGauge, [visible, percent](CrawlControlObserver& o) { o.analysisGauge(visible, percent); });
+void CrawlObserverAdapter::progress(const CrawlProgress& p) {
+    setLatest(kProgress, [p](CrawlControlObserver& o) { o.progress(p); });
 }
 void CrawlObserverAdapter::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
     setLatest(kFolderProgress,
               [text, position, total](CrawlControlObserver& o) { o.folderProgress(text, position, total); });
 }
-void CrawlObserverAdapter::addressBoxText(const std::string& a) {
-    post([a](CrawlControlObserver& o) { o.addressBoxText(a); });
+void CrawlObserverAdapter::startAddressMoved(const std::string& a) {
+    post([a](CrawlControlObserver& o) { o.startAddressMoved(a); });
 }
 void CrawlObserverAdapter::folderProgressHidden() {
     post([](CrawlControlObserver& o) { o.folderProgressHidden(); });
@@ -112,9 +106,6 @@ void CrawlObserverAdapter::externalLinkAdded(std::size_t row, const ExternalLink
 void CrawlObserverAdapter::errorAdded(std::size_t row, const CrawlError& e) {
     post([row, e](CrawlControlObserver& o) { o.errorAdded(row, e); });
 }
-void CrawlObserverAdapter::showErrorTab() {
-    post([](CrawlControlObserver& o) { o.showErrorTab(); });
-}
 void CrawlObserverAdapter::redirectAdded(std::size_t row, const Redirect& r) {
     post([row, r](CrawlControlObserver& o) { o.redirectAdded(row, r); });
 }
@@ -130,14 +121,17 @@ void CrawlObserverAdapter::insertIntoFolderTree(const TreeFile& file) {
 void CrawlObserverAdapter::wakeExternalLinkChecker() {
     post([](CrawlControlObserver& o) { o.wakeExternalLinkChecker(); });
 }
-void CrawlObserverAdapter::switchToTab(ListTab tab) {
-    post([tab](CrawlControlObserver& o) { o.switchToTab(tab); });
+void CrawlObserverAdapter::refusedForOtherWork(const BusyWork& busy) {
+    post([busy](CrawlControlObserver& o) { o.refusedForOtherWork(busy); });
 }
-void CrawlObserverAdapter::addressBoxChanged(const std::string& text) {
-    post([text](CrawlControlObserver& o) { o.addressBoxChanged(text); });
+void CrawlObserverAdapter::addressCorrected(const std::string& text) {
+    post([text](CrawlControlObserver& o) { o.addressCorrected(text); });
 }
-void CrawlObserverAdapter::playSound(SoundCue cue, const std::string& setting) {
-    post([cue, setting](CrawlControlObserver& o) { o.playSound(cue, setting); });
+void CrawlObserverAdapter::runStarting() {
+    post([](CrawlControlObserver& o) { o.runStarting(); });
+}
+void CrawlObserverAdapter::runEnding() {
+    post([](CrawlControlObserver& o) { o.runEnding(); });
 }
 void CrawlObserverAdapter::runPreparing(bool resume, bool recheck) {
     post([resume, recheck](CrawlControlObserver& o) { o.runPreparing(resume, recheck); });

@@ -1,5 +1,7 @@
 #include "app/ui/main_window.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +47,7 @@
 #include "views/ui/list_views.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_count_window.h"
+#include "views/crawl_status_texts.h"
 
 namespace corvane {
 
@@ -56,9 +59,12 @@ std::string u(const QString& s) { return s.toStdString(); }
 constexpr const char* kWindowTitle = "Corvane";
 constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
 
-// Panels of the sub status bar that count each list.
-constexpr int kPanelOf[5] = {subpanel::kPages, subpanel::kResources, subpanel::kExternalLinks, subpanel::kErrors,
-                             subpanel::kRedirects};
+// The sub status bar: a count panel per list in count order, then the note.
+constexpr int kNotePanel = 5;
+// The count panel of each list tab.
+constexpr int kPanelOf[5] = {static_cast<int>(CountedList::Pages), static_cast<int>(CountedList::Resources),
+                             static_cast<int>(CountedList::ExternalLinks), static_cast<int>(CountedList::Errors),
+                             static_cast<int>(CountedList::Redirects)};
 
 std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
@@ -70,15 +76,38 @@ std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     return folder;
 }
 
-QIcon stateIconImage(int icon) {
-    QStyle* s = QApplication::style();
-    switch (icon) {
-    case crawlicon::kRunning: return s->standardIcon(QStyle::SP_MediaPlay);
-    case crawlicon::kConnecting: return s->standardIcon(QStyle::SP_BrowserReload);
-    case crawlicon::kAnalysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case 6: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    default: return s->standardIcon(QStyle::SP_ComputerIcon);
+// The indicator a crawl activity sets; none where it keeps the one shown.
+std::optional<CrawlIndicator> indicatorFor(CrawlActivity::Kind kind) {
+    using K = CrawlActivity::Kind;
+    switch (kind) {
+    case K::Probing:
+    case K::Stopping: return std::nullopt;
+    case K::Starting:
+    case K::SeekingEntry:
+    case K::Reading: return CrawlIndicator::Running;
+    case K::Connecting: return CrawlIndicator::Connecting;
+    case K::Analysing:
+    case K::AnalysisShare:
+    case K::Analysed: return CrawlIndicator::Analysing;
+    case K::Idle:
+    case K::FolderStep:
+    case K::FilesFound:
+    case K::Finishing:
+    case K::Updating: return CrawlIndicator::Idle;
     }
+    return std::nullopt;
+}
+
+QIcon indicatorImage(CrawlIndicator state) {
+    QStyle* s = QApplication::style();
+    switch (state) {
+    case CrawlIndicator::Running: return s->standardIcon(QStyle::SP_MediaPlay);
+    case CrawlIndicator::Connecting: return s->standardIcon(QStyle::SP_BrowserReload);
+    case CrawlIndicator::Analysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    case CrawlIndicator::SavedData: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    case CrawlIndicator::Idle: break;
+    }
+    return s->standardIcon(QStyle::SP_ComputerIcon);
 }
 
 }  // namespace
@@ -170,7 +199,6 @@ void MainWindow::createActions() {
     gaugeAction_->setCheckable(true);
     gaugeAction_->setChecked(true);
     connect(gaugeAction_, &QAction::toggled, this, [this](bool on) {
-        if (auto* quick = control_->quickSettings()) quick->analysisGaugeShown = on;
         if (!on) prog_->hide();
     });
 }
@@ -303,7 +331,7 @@ void MainWindow::createToolBars() {
     addressBar->addWidget(addressStack_);
     iconBox_ = new QLabel(addressBar);
     iconBox_->setObjectName(QStringLiteral("IconBox"));
-    iconBox_->setPixmap(stateIconImage(crawlicon::kIdle).pixmap(20, 20));
+    iconBox_->setPixmap(indicatorImage(CrawlIndicator::Idle).pixmap(20, 20));
     iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
     iconBox_->setContentsMargins(6, 0, 6, 0);
     addressBar->addWidget(iconBox_);
@@ -601,7 +629,7 @@ void MainWindow::writeWelcomePage() {
 
 void MainWindow::writeCrawlingPage() {
     CrawlingPageInfo info;
-    info.startAddress = control_->addressBox;
+    info.startAddress = control_->requestedAddress;
     info.web = info.startAddress.starts_with("http");
     info.showStartPage = control_->settings.showStartPage;
     info.computerName = u(QSysInfo::machineHostName());
@@ -623,7 +651,7 @@ void MainWindow::handleMarker(const std::string& marker) {
 
 void MainWindow::addressTextChanged(const QString& text) {
     if (control_->crawlRunning()) return;
-    control_->addressBox = u(text);
+    control_->requestedAddress = u(text);
     control_->loadSiteValues(u(text));
     updateStopCommand();
 }
@@ -645,7 +673,7 @@ void MainWindow::startCrawl() {
         show();
         activateWindow();
     }
-    control_->addressBox = u(uriCombo_->currentText());
+    control_->requestedAddress = u(uriCombo_->currentText());
     if (control_->start() == StartResult::Started) control_->runOnThread();
     else showModelLists();
 }
@@ -677,34 +705,45 @@ void MainWindow::recheckErrors() {
 
 // ---- progress of a run
 
-void MainWindow::statusText(const std::string& text) { stat_->setText(q(text)); }
+void MainWindow::activity(const CrawlActivity& now) {
+    const bool gauge = gaugeAction_->isChecked();
+    stat_->setText(q(activityText(now, gauge)));
+    if (const auto state = indicatorFor(now.kind)) showIndicator(*state);
+    if (now.kind == CrawlActivity::Kind::AnalysisShare) {
+        prog_->setValue(now.share);
+        prog_->setVisible(gauge);
+    } else if (now.kind == CrawlActivity::Kind::Analysed) {
+        prog_->setValue(0);
+        prog_->hide();
+    }
+}
 
-void MainWindow::subStatus(int panel, const std::string& text) {
-    if (panel < 0 || panel > 5) return;
-    subStatus_[panel]->setText(q(text));
-    if (panel < 5) countTexts_[panel] = text;
+void MainWindow::addressNote(const AddressNote& note) { subStatus_[kNotePanel]->setText(q(addressNoteText(note))); }
+
+void MainWindow::countChanged(CountedList list, std::size_t count) {
+    const auto panel = static_cast<std::size_t>(list);
+    countTexts_[panel] = countText(list, count);
+    subStatus_[panel]->setText(q(countTexts_[panel]));
     updateListStatus();
 }
 
-void MainWindow::progressStatus(int panel, const std::string& text) {
-    if (panel == 0 || panel == 1) stat2_[panel]->setText(q(text));
+void MainWindow::progress(const CrawlProgress& p) {
+    const auto texts = progressTexts(p);
+    stat2_[0]->setText(q(texts[1]));
+    stat2_[1]->setText(q(texts[0]));
+    if (!p.over) showCrawlPercent(p.percent);
 }
 
-void MainWindow::crawlPercent(int percent) {
+void MainWindow::showCrawlPercent(int percent) {
     grad_->setValue(percent);
-    const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->addressBox);
+    const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->requestedAddress);
     grad_->setCaption(caption);
     setWindowTitle(QStringLiteral(" ") + caption);
 }
 
-void MainWindow::stateIcon(int icon) { iconBox_->setPixmap(stateIconImage(icon).pixmap(20, 20)); }
+void MainWindow::showIndicator(CrawlIndicator state) { iconBox_->setPixmap(indicatorImage(state).pixmap(20, 20)); }
 
-void MainWindow::analysisGauge(bool visible, int percent) {
-    prog_->setValue(percent);
-    prog_->setVisible(visible && gaugeAction_->isChecked());
-}
-
-void MainWindow::addressBoxText(const std::string& display) {
+void MainWindow::startAddressMoved(const std::string& display) {
     const QSignalBlocker block(uriCombo_);
     uriCombo_->setEditText(q(display));
 }
@@ -745,16 +784,13 @@ void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) {
 }
 
 void MainWindow::errorAdded(std::size_t row, const CrawlError& e) {
+    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
+    updateListStatus();
     if (listsFollowRun_) {
         runLists_.errors.push_back(e);
         row = runLists_.errors.size() - 1;
     }
     listModel(ListTab::Errors)->recordInserted(row);
-}
-
-void MainWindow::showErrorTab() {
-    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
-    updateListStatus();
 }
 
 void MainWindow::redirectAdded(std::size_t row, const Redirect& r) {
@@ -779,7 +815,11 @@ void MainWindow::switchToTab(ListTab tab) {
     tabs_->setCurrentWidget(w);
 }
 
-void MainWindow::addressBoxChanged(const std::string& text) {
+void MainWindow::refusedForOtherWork(const BusyWork& busy) {
+    switchToTab(tabExplaining(busy));
+}
+
+void MainWindow::addressCorrected(const std::string& text) {
     const QSignalBlocker block(uriCombo_);
     uriCombo_->setEditText(q(text));
 }
@@ -815,7 +855,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     countTexts_ = {};
     addressStack_->setCurrentWidget(grad_);
     grad_->setValue(0);
-    crawlPercent(0);
+    showCrawlPercent(0);
     iconBox_->setToolTip(QStringLiteral("探査インジケータはアクティブ"));
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_, listAction_, importAction_, recheckAction_})
         a->setEnabled(false);
@@ -841,6 +881,10 @@ void MainWindow::crawlThreadEnded() {
     control_->finish();
 }
 
+void MainWindow::runStarting() { playSound(SoundCue::Starting, control_->settings.startingSound); }
+
+void MainWindow::runEnding() { playSound(SoundCue::Finishing, control_->settings.finishingSound); }
+
 void MainWindow::playSound(SoundCue cue, const std::string& setting) {
     if (!sound_) sound_ = new SoundPlayer(this);
     sound_->play(cue, setting);
@@ -862,7 +906,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     addressStack_->setCurrentWidget(uriCombo_);
     iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    control_->addressBox = u(uriCombo_->currentText());
+    control_->requestedAddress = u(uriCombo_->currentText());
     updateStopCommand();
 
     // The crawler has ended: the lists read the site model again.
@@ -872,18 +916,18 @@ void MainWindow::runFinished(const RunSummary& summary) {
     const auto texts = countTexts(summary.counts);
     for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
     updateListStatus();
-    if (!control_->overwriteSaveEnabled) stat_->setText(q(summary.foundText));
+    if (!control_->overwriteSaveEnabled) stat_->setText(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
-    stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
+    showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
     for (char letter : control_->changeLog())
         if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
     updateSaveCommands();
     buildStartPage();
-    if (!QApplication::activeWindow()) showNotice(q(summary.noticeText));
+    if (!QApplication::activeWindow()) showNotice(q(runNoticeText(summary.outcome)));
     if (!summary.noPage && !control_->recheckMode()) listTab(ListTab::Pages)->setFocus();
     emit runEnded();
 }

@@ -11,10 +11,12 @@
 
 #include "app/command_line.h"
 #include "app/ui/crawl_observer_adapter.h"
+#include "config/sound_choice.h"
 #include "crawl/crawl_control.h"
 #include "platform/ui/browser_widget.h"
 #include "sitedata/site_model.h"
 #include "views/link_relations.h"
+#include "views/list_tab.h"
 
 class QAction;
 class QComboBox;
@@ -45,6 +47,9 @@ class SavedDataRegistry;
 class SoundPlayer;
 class LoadingWindow;
 class SavedDataListWindow;
+
+// States of the crawl indicator beside the address box.
+enum class CrawlIndicator { Idle, Running, Connecting, Analysing, SavedData };
 
 struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
@@ -127,13 +132,11 @@ protected:
 
 private:
     // CrawlControlObserver, on the window thread.
-    void statusText(const std::string& text) override;
-    void subStatus(int panel, const std::string& text) override;
-    void progressStatus(int panel, const std::string& text) override;
-    void crawlPercent(int percent) override;
-    void stateIcon(int icon) override;
-    void analysisGauge(bool visible, int percent) override;
-    void addressBoxText(const std::string& displayAddress) override;
+    void activity(const CrawlActivity& now) override;
+    void addressNote(const AddressNote& note) override;
+    void countChanged(CountedList list, std::size_t count) override;
+    void progress(const CrawlProgress& progress) override;
+    void startAddressMoved(const std::string& displayAddress) override;
     void folderProgress(const std::string& text, std::size_t position, std::size_t total) override;
     void folderProgressHidden() override;
     void pageAdded(std::size_t row, const PageEntry& page) override;
@@ -141,16 +144,21 @@ private:
     void resourceAdded(std::size_t row, const ResourceEntry& resource) override;
     void externalLinkAdded(std::size_t row, const ExternalLink& link) override;
     void errorAdded(std::size_t row, const CrawlError& error) override;
-    void showErrorTab() override;
     void redirectAdded(std::size_t row, const Redirect& redirect) override;
     void redirectOutside(std::size_t row) override;
-    void switchToTab(ListTab tab) override;
-    void addressBoxChanged(const std::string& text) override;
+    void refusedForOtherWork(const BusyWork& busy) override;
+    void addressCorrected(const std::string& text) override;
+    void runStarting() override;
+    void runEnding() override;
     void runPreparing(bool resume, bool recheck) override;
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
-    void playSound(SoundCue cue, const std::string& setting) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
+
+    void showIndicator(CrawlIndicator state);
+    void switchToTab(ListTab tab);
+    void showCrawlPercent(int percent);
+    void playSound(SoundCue cue, const std::string& setting);
 
     void createActions();
     void createMenus();

@@ -23,6 +23,7 @@
 #include "sitedata/saved_data_save_as.h"
 #include "sitedata/site_loader.h"
 #include "views/ui/folder_pane.h"
+#include "views/crawl_status_texts.h"
 
 namespace corvane {
 
@@ -176,7 +177,7 @@ void MainWindow::saveAsCommand() {
         if (result == SaveAsResult::AskAgain) continue;
         if (result == SaveAsResult::Saved) {
             control_->overwriteSaveEnabled = false;
-            stateIcon(6);
+            showIndicator(CrawlIndicator::SavedData);
             stat_->setText(q(model_.identity.currentDataName));
         }
         break;
@@ -291,13 +292,13 @@ bool MainWindow::openSavedData(const std::string& name) {
         const QSignalBlocker block(uriCombo_);
         uriCombo_->setEditText(q(displayAddress(model_.identity.startAddress)));
     }
-    control_->addressBox = u(uriCombo_->currentText());
+    control_->requestedAddress = u(uriCombo_->currentText());
     // The same panels as during a run: what is left, then what is done.
     stat2_[0]->setText(q(result.uncheckedStatus));
     stat2_[1]->setText(q(result.checkedStatus));
     stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
                                                 : model_.identity.currentDataName));
-    stateIcon(6);
+    showIndicator(CrawlIndicator::SavedData);
     SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
     if (result.startPage)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "crawl/crawl_control.h"
+#include "views/list_tab.h"
 #include "sitedata/site_model.h"
 #include "views/list_common.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "crawl/crawl_control.h"
+#include "views/list_tab.h"
 #include "views/ui/list_models.h"
 
 class QAction;

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/ui/crawl_observer_adapter.h"
+#include "views/crawl_status_texts.h"
 
 using namespace corvane;
 
@@ -18,9 +19,11 @@ public:
         if (QThread::currentThread() != QCoreApplication::instance()->thread()) otherThread = true;
         calls << s;
     }
-    void statusText(const std::string& t) override { note("status " + QString::fromStdString(t)); }
-    void subStatus(int p, const std::string& t) override { note(QString("sub%1 ").arg(p) + QString::fromStdString(t)); }
-    void crawlPercent(int p) override { note(QString("percent %1").arg(p)); }
+    void activity(const CrawlActivity& a) override { note("status " + QString::fromStdString(activityText(a))); }
+    void countChanged(CountedList l, std::size_t n) override {
+        note(QString("sub%1 ").arg(static_cast<int>(l)) + QString::fromStdString(countText(l, n)));
+    }
+    void progress(const CrawlProgress& p) override { note(QString("percent %1").arg(p.percent)); }
     void pageAdded(std::size_t row, const PageEntry& page) override {
         note(QString("page %1 ").arg(row) + QString::fromStdString(page.address));
     }
@@ -31,6 +34,9 @@ public:
     void crawlThreadEnded() override { note("ended"); }
     void runFinished(const RunSummary&) override { note("finished"); }
 };
+
+// An activity whose status line is the text itself.
+CrawlActivity folderStep(std::string text) { return {.kind = CrawlActivity::Kind::FolderStep, .text = std::move(text)}; }
 
 PageEntry page(std::string address) {
     PageEntry p;
@@ -48,10 +54,10 @@ private slots:
         CrawlObserverAdapter adapter(rec, 5);
         std::thread crawler([&] {
             for (int i = 0; i < 1000; ++i) {
-                adapter.statusText("s" + std::to_string(i));
-                adapter.subStatus(0, "ページ数 " + std::to_string(i + 1));
+                adapter.activity(folderStep("s" + std::to_string(i)));
+                adapter.countChanged(CountedList::Pages, i + 1);
                 adapter.pageAdded(i, page("p" + std::to_string(i)));
-                adapter.crawlPercent(i / 10);
+                adapter.progress({i, 0, i / 10, false});
             }
             adapter.pageRemoved(999);
             adapter.errorAdded(0, CrawlError{"e0", "x", ""});
@@ -82,10 +88,10 @@ private slots:
         CrawlObserverAdapter adapter(rec, 10000);  // no timer hand-over during the test
         std::thread crawler([&] {
             adapter.pageAdded(0, page("last row"));
-            adapter.statusText("crawler text");
+            adapter.activity(folderStep("crawler text"));
         });
         crawler.join();
-        adapter.statusText("終了処理中 ... お待ち下さい");
+        adapter.activity({.kind = CrawlActivity::Kind::Finishing});
         adapter.runFinished(RunSummary{});
         QCOMPARE(rec.calls, QStringList({"page 0 last row", "status crawler text",
                                          "status 終了処理中 ... お待ち下さい", "finished"}));
@@ -97,7 +103,7 @@ private slots:
         adapter.setBatchLimit(100);
         std::thread crawler([&] {
             for (int i = 0; i < 250; ++i) adapter.pageAdded(i, page("p"));
-            adapter.statusText("after the rows");
+            adapter.activity(folderStep("after the rows"));
         });
         crawler.join();
         adapter.flush();
