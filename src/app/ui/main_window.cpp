@@ -42,7 +42,12 @@
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "url/url_encoding.h"
-#include "views/ui/list_views.h"
+#include "views/ui/error_list_view.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/redirect_list_view.h"
+#include "views/ui/resource_list_view.h"
+#include "views/ui/site_list_view.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_count_window.h"
 
