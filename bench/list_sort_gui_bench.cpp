@@ -8,7 +8,7 @@
 
 #include "views/page_lists.h"
 #include "views/ui/list_models.h"
-#include "views/ui/list_views.h"
+#include "views/ui/page_list_view.h"
 
 // The page list over 100,000 pages: sorting by each column, and the first
 // paint of the list after its model was replaced (a load).

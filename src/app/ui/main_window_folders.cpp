@@ -6,7 +6,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "views/ui/list_views.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/resource_list_view.h"
+#include "views/ui/site_list_view.h"
 
 #include "app/ui/main_window.h"
 #include "views/ui/folder_pane.h"

@@ -7,7 +7,11 @@
 #include "views/link_relations.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/link_relation_menus.h"
-#include "views/ui/list_views.h"
+#include "views/ui/error_list_view.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/link_from_panel.h"
+#include "views/ui/redirect_list_view.h"
+#include "views/ui/site_list_view.h"
 
 // The lists' commands in the window: opening a row in the preview, the
 // link-from menus and panels, and the link-count window.

@@ -14,7 +14,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/start_page.h"
-#include "views/ui/list_views.h"
+#include "views/ui/site_list_view.h"
 #include "app/ui/saved_data_windows.h"
 #include "url/url_encoding.h"
 #include "sitedata/saved_data_cleanup.h"

@@ -10,7 +10,8 @@
 #include "support/temp_home.h"
 #include "views/link_lists.h"
 #include "views/page_lists.h"
-#include "views/ui/list_views.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/redirect_list_view.h"
 
 using namespace corvane;
 

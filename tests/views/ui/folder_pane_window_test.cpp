@@ -9,7 +9,7 @@
 
 #include "app/ui/main_window.h"
 #include "views/ui/list_models.h"
-#include "views/ui/list_views.h"
+#include "views/ui/site_list_view.h"
 #include "support/temp_home.h"
 #include "views/ui/folder_models.h"
 #include "views/ui/folder_pane.h"

@@ -8,7 +8,10 @@
 #include "support/temp_home.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/list_models.h"
-#include "views/ui/list_views.h"
+#include "views/ui/error_list_view.h"
+#include "views/ui/link_from_panel.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/site_list_view.h"
 #include "views/views_site.h"
 
 using namespace corvane;

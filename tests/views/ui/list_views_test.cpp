@@ -16,7 +16,13 @@
 
 #include "views/link_lists.h"
 #include "views/page_lists.h"
-#include "views/ui/list_views.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/link_from_panel.h"
+#include "views/ui/metadata_popup.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/redirect_list_view.h"
+#include "views/ui/resource_list_view.h"
+#include "views/ui/site_list_view.h"
 
 using namespace corvane;
 

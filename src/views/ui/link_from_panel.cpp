@@ -1,0 +1,80 @@
+#include "views/ui/link_from_panel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "views/ui/list_models.h"
+
+namespace corvane {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+LinkFromPanel::LinkFromPanel(bool colourRedirects, QWidget* parent)
+    : QWidget(parent), colourRedirects_(colourRedirects) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("リンク元一覧"), this);
+    layout->addWidget(caption);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("LinkFromList"));
+    layout->addWidget(list_, 1);
+    auto* buttons = new QHBoxLayout;
+    open_ = new QPushButton(QStringLiteral("選択項目を開く"), this);
+    search_ = new QPushButton(QStringLiteral("ソース内検索"), this);
+    copy_ = new QPushButton(QStringLiteral("アドレスをコピー"), this);
+    for (QPushButton* b : {open_, search_, copy_}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(list_, &QListWidget::currentRowChanged, this, &LinkFromPanel::updateButtons);
+    connect(open_, &QPushButton::clicked, this, [this] {
+        if (auto* item = list_->currentItem()) emit openRequested(item->text());
+    });
+    connect(search_, &QPushButton::clicked, this, [this] {
+        if (auto* item = list_->currentItem()) emit sourceSearchRequested(item->text());
+    });
+    connect(copy_, &QPushButton::clicked, this, [this] {
+        if (auto* item = list_->currentItem()) QGuiApplication::clipboard()->setText(item->text());
+    });
+    clear();
+}
+
+void LinkFromPanel::clear() {
+    list_->clear();
+    failed_ = false;
+    updateButtons();
+}
+
+void LinkFromPanel::show(const LinkFromPanelRows& result) {
+    list_->clear();
+    failed_ = !result.message.empty();
+    if (failed_) {
+        list_->addItem(q(result.message));
+    } else {
+        for (const LinkFromPanelRow& e : result.entries) {
+            auto* item = new QListWidgetItem(q(e.address), list_);
+            if (colourRedirects_ && e.redirect) item->setForeground(cellColourValue(CellColour::Red));
+        }
+        if (list_->count() > 0) list_->setCurrentRow(0);
+    }
+    updateButtons();
+}
+
+void LinkFromPanel::updateButtons() {
+    const bool entry = !failed_ && list_->currentItem() != nullptr;
+    // Opening and searching the source wait for the preview and the source view.
+    open_->setEnabled(entry && isSignalConnected(QMetaMethod::fromSignal(&LinkFromPanel::openRequested)));
+    search_->setEnabled(entry && isSignalConnected(QMetaMethod::fromSignal(&LinkFromPanel::sourceSearchRequested)));
+    copy_->setEnabled(entry);
+}
+
+}  // namespace corvane
