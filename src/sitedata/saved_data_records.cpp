@@ -68,7 +68,7 @@ ExternalLinkRecord outerRecordOf(const ExternalLink& g) {
     return r;
 }
 
-ErrorRecord errorRecordOf(const CrawlError& e) { return ErrorRecord{e.address, e.message, e.extra}; }
+ErrorRecord errorRecordOf(const CrawlError& e) { return ErrorRecord{e.address, e.message, e.referrer}; }
 
 std::string pageListBytes(const SiteModel& model) { return recordBytes(model.pages(), pageRecordOf); }
 std::string resourceListBytes(const SiteModel& model) { return recordBytes(model.resources(), resourceRecordOf); }

@@ -11,32 +11,32 @@ std::string* pick(R& r, int n, std::string R::* const (&fields)[N]) {
     return &(r.*fields[n - 1]);
 }
 
-constexpr std::string PageEntry::* kWebL[] = {
+constexpr std::string PageEntry::* kPageFields[] = {
     &PageEntry::title, &PageEntry::row,      &PageEntry::address,     &PageEntry::date,
     &PageEntry::size,  &PageEntry::type,     &PageEntry::dateValue,   &PageEntry::referrer,
     &PageEntry::description, &PageEntry::keywords, &PageEntry::heading};
-constexpr std::string ResourceEntry::* kBinL[] = {&ResourceEntry::name, &ResourceEntry::row,  &ResourceEntry::address,
+constexpr std::string ResourceEntry::* kResourceFields[] = {&ResourceEntry::name, &ResourceEntry::row,  &ResourceEntry::address,
                                            &ResourceEntry::date, &ResourceEntry::size, &ResourceEntry::type,
                                            &ResourceEntry::dateValue, &ResourceEntry::referrer};
-constexpr std::string ExternalLink::* kGaibu[] = {&ExternalLink::address, &ExternalLink::status,    &ExternalLink::date,
+constexpr std::string ExternalLink::* kExternalLinkFields[] = {&ExternalLink::address, &ExternalLink::status,    &ExternalLink::date,
                                              &ExternalLink::size,  &ExternalLink::dateValue, &ExternalLink::type};
-constexpr std::string CrawlError::* kErrorLog[] = {&CrawlError::address, &CrawlError::message,
-                                                   &CrawlError::extra};
-constexpr std::string Redirect::* kRedir[] = {&Redirect::source, &Redirect::target};
+constexpr std::string CrawlError::* kCrawlErrorFields[] = {&CrawlError::address, &CrawlError::message,
+                                                   &CrawlError::referrer};
+constexpr std::string Redirect::* kRedirectFields[] = {&Redirect::source, &Redirect::target};
 
 }  // namespace
 
-const std::string* PageEntry::field(int n) const { return pick(const_cast<PageEntry&>(*this), n, kWebL); }
-std::string* PageEntry::field(int n) { return pick(*this, n, kWebL); }
-const std::string* ResourceEntry::field(int n) const { return pick(const_cast<ResourceEntry&>(*this), n, kBinL); }
-std::string* ResourceEntry::field(int n) { return pick(*this, n, kBinL); }
-const std::string* ExternalLink::field(int n) const { return pick(const_cast<ExternalLink&>(*this), n, kGaibu); }
-std::string* ExternalLink::field(int n) { return pick(*this, n, kGaibu); }
+const std::string* PageEntry::field(int n) const { return pick(const_cast<PageEntry&>(*this), n, kPageFields); }
+std::string* PageEntry::field(int n) { return pick(*this, n, kPageFields); }
+const std::string* ResourceEntry::field(int n) const { return pick(const_cast<ResourceEntry&>(*this), n, kResourceFields); }
+std::string* ResourceEntry::field(int n) { return pick(*this, n, kResourceFields); }
+const std::string* ExternalLink::field(int n) const { return pick(const_cast<ExternalLink&>(*this), n, kExternalLinkFields); }
+std::string* ExternalLink::field(int n) { return pick(*this, n, kExternalLinkFields); }
 const std::string* CrawlError::field(int n) const {
-    return pick(const_cast<CrawlError&>(*this), n, kErrorLog);
+    return pick(const_cast<CrawlError&>(*this), n, kCrawlErrorFields);
 }
-std::string* CrawlError::field(int n) { return pick(*this, n, kErrorLog); }
-const std::string* Redirect::field(int n) const { return pick(const_cast<Redirect&>(*this), n, kRedir); }
-std::string* Redirect::field(int n) { return pick(*this, n, kRedir); }
+std::string* CrawlError::field(int n) { return pick(*this, n, kCrawlErrorFields); }
+const std::string* Redirect::field(int n) const { return pick(const_cast<Redirect&>(*this), n, kRedirectFields); }
+std::string* Redirect::field(int n) { return pick(*this, n, kRedirectFields); }
 
 }  // namespace corvane

@@ -66,7 +66,7 @@ struct ExternalLink {
 struct CrawlError {
     std::string address;
     std::string message;
-    std::string extra;  // what followed "$#$": the referrer
+    std::string referrer;  // empty when none
 
     static constexpr int kFields = 3;
     const std::string* field(int n) const;

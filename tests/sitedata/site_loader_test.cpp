@@ -136,7 +136,7 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     EXPECT_EQ(model.externalLinks[0].type, "(unchecked)");
     EXPECT_EQ(model.redirectTargets(), (Lines{"http://h/a/x.html"}));
     ASSERT_EQ(model.errors.size(), 1u);
-    EXPECT_EQ(model.errors[0].extra, "http://h/");
+    EXPECT_EQ(model.errors[0].referrer, "http://h/");
     EXPECT_EQ(model.mailLinks, (Lines{MailLink{0, "mailto:a@h"}.text()}));
     EXPECT_EQ(model.fileFolders.sorted(), (Lines{"http://h", "http://h/a"}));
     EXPECT_EQ(model.iconNames.size(), 15u);
