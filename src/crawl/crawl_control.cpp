@@ -204,24 +204,23 @@ bool CrawlControl::validateAndProbe() {
     if (isWeb(encoded)) {
         observer_.statusText(addressBox + " を調べています...");
         FetchSettings fetch = makeFetchSettings(settings, site, encoded, offline);
-        std::string found;
+        StartProbe probe;
         try {
-            found = probeStartAddress(fetch, encoded, startAddress_);
+            probe = probeStartAddress(fetch, encoded, startAddress_);
         } catch (const std::exception&) {
-            found.clear();  // an unreachable server reports nothing
+            probe = {};  // an unreachable server reports nothing
         }
         observer_.statusText("");
-        if (found.find("NO HTML") != std::string::npos) {
-            size_t at = found.find("FileType:");
+        if (probe.outcome == StartProbe::Outcome::NotHtml) {
             PromptRequest q = request(addressBox + "\n" +
                                           "は有効なHTMLファイルではないため、探査を開始できない可能性があります。続行しますか？" +
-                                          "\n" + (at == std::string::npos ? std::string() : found.substr(at)),
+                                          "\n" + "FileType: " + probe.contentType,
                                       kNoHtmlCaption, PromptIcon::Warning, PromptButtons::YesNo);
             q.preselected = PromptAnswer::No;
             q.hasPreselected = true;
             if (prompter_.ask(q) != PromptAnswer::Yes) return false;
-        } else if (!found.empty() && found != kNotRedirect) {
-            const std::string target = displayAddress(found);
+        } else if (probe.outcome == StartProbe::Outcome::Redirected) {
+            const std::string target = displayAddress(probe.target);
             PromptRequest q = request(addressBox + "\n" + "は" + "\n" + target + "\n" +
                                           "にリダイレクトされ、ファイル実体がありません。探査先を" + "\n" + target + "\n" +
                                           "に再設定しますか？",
@@ -231,7 +230,7 @@ bool CrawlControl::validateAndProbe() {
                 return false;
             }
             setBox(target);
-            boxEncoded_ = found;
+            boxEncoded_ = probe.target;
         }
     }
     return true;
