@@ -411,7 +411,7 @@ RunSummary CrawlControl::finish() {
         } catch (const Error&) {
         }
     }
-    changeLog_ += 'A';
+    changeLog_.insert(Change::Crawl);
     if (startAddress_ != id.currentDataUrl) {
         id.currentDataName.clear();
         id.currentDataUrl.clear();

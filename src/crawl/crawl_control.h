@@ -15,6 +15,7 @@
 #include "common/prompter.h"
 #include "crawl/crawl_job.h"
 #include "crawl/crawl_observer.h"
+#include "sitedata/change_set.h"
 #include "sitedata/run_description.h"
 #include "sitedata/site_model.h"
 
@@ -175,8 +176,8 @@ public:
     const std::string& startAddress() const { return startAddress_; }
     const std::string& startFolder() const { return startFolder_; }
     int startDepth() const { return startDepth_; }
-    // Letters of the changes since the data was loaded or saved.
-    const std::string& changeLog() const { return changeLog_; }
+    // The changes since the data was loaded or saved.
+    const ChangeSet& changeLog() const { return changeLog_; }
 
 private:
     bool validateAndProbe();
@@ -205,7 +206,7 @@ private:
     std::string startAddress_;
     std::string startFolder_;
     int startDepth_ = 0;
-    std::string changeLog_;
+    ChangeSet changeLog_;
     std::string boxEncoded_;  // the encoded address behind the box text
     StartResult lastResult_ = StartResult::Started;
 

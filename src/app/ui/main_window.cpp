@@ -879,8 +879,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     stateIcon(model_.identity.currentDataName.empty() ? crawlicon::kIdle : 6);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
-    for (char letter : control_->changeLog())
-        if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
+    changeLog_.merge(control_->changeLog());
     updateSaveCommands();
     buildStartPage();
     if (!QApplication::activeWindow()) showNotice(q(summary.noticeText));
