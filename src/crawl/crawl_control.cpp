@@ -409,6 +409,8 @@ RunSummary CrawlControl::finish() {
             if (!description.readString("site_data", "data_name").empty())
                 description.writeString("site_data", "registered", "0");
         } catch (const Error&) {
+            // The run's start wrote the same mark into this file, so an
+            // unwritable description still carries it.
         }
     }
     changeLog_.insert(Change::Crawl);
