@@ -103,7 +103,6 @@ struct StartProbe {
     Outcome outcome = Outcome::NoAnswer;
     std::string target;       // the final address; set when Redirected
     std::string contentType;  // "??" when none was sent; set when NotHtml or Html
-    bool operator==(const StartProbe&) const = default;
 };
 
 StartProbe probeStartAddress(const FetchSettings& settings, const std::string& address,
