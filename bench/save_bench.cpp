@@ -113,7 +113,7 @@ void SaveRun(benchmark::State& state) {
     for (auto _ : state) {
         SiteModel model;
         model.identity.temporary = true;
-        std::string log;
+        ChangeSet log;
         SaveContext ctx(home, model, log, prompter);
         ctx.threads = static_cast<unsigned>(state.range(0));
         std::string failure;

@@ -116,7 +116,7 @@ int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std:
     ConsolePrompter prompter(err, rule);
     LineProgress progress(err);
     SiteModel model = lastRunModel(s.folder);
-    std::string log;
+    ChangeSet log;
     SaveContext ctx{s.folder, model, log, prompter, &progress};
     SaveAsRequest request = saveAsDefaults({}, s.registry.ini(), s.folder);
     request.name = args[0];
@@ -166,7 +166,7 @@ int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostrea
     model.identity.currentDataName = target->name;
     model.identity.currentDataFolder = target->folder + "/";
     model.identity.currentDataUrl = run.url;
-    std::string log(1, changelog::kCrawl);
+    ChangeSet log{Change::Crawl};
     SaveContext ctx{s.folder, model, log, prompter, &progress};
     std::string failure;
     if (!overwriteSave(ctx, &failure)) {

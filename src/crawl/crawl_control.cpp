@@ -196,24 +196,23 @@ bool CrawlControl::validateAndProbe() {
     if (isWeb(encoded)) {
         observer_.activity({.kind = CrawlActivity::Kind::Probing, .address = requestedAddress});
         FetchSettings fetch = makeFetchSettings(settings, site, encoded, offline);
-        std::string found;
+        StartProbe probe;
         try {
-            found = probeStartAddress(fetch, encoded, startAddress_);
+            probe = probeStartAddress(fetch, encoded, startAddress_);
         } catch (const std::exception&) {
-            found.clear();  // an unreachable server reports nothing
+            probe = {};  // an unreachable server reports nothing
         }
         observer_.activity({});
-        if (found.find("NO HTML") != std::string::npos) {
-            size_t at = found.find("FileType:");
+        if (probe.outcome == StartProbe::Outcome::NotHtml) {
             PromptRequest q = request(requestedAddress + "\n" +
                                           "は有効なHTMLファイルではないため、探査を開始できない可能性があります。続行しますか？" +
-                                          "\n" + (at == std::string::npos ? std::string() : found.substr(at)),
+                                          "\n" + "FileType: " + probe.contentType,
                                       kNoHtmlCaption, PromptIcon::Warning, PromptButtons::YesNo);
             q.preselected = PromptAnswer::No;
             q.hasPreselected = true;
             if (prompter_.ask(q) != PromptAnswer::Yes) return false;
-        } else if (!found.empty() && found != kNotRedirect) {
-            const std::string target = displayAddress(found);
+        } else if (probe.outcome == StartProbe::Outcome::Redirected) {
+            const std::string target = displayAddress(probe.target);
             PromptRequest q = request(requestedAddress + "\n" + "は" + "\n" + target + "\n" +
                                           "にリダイレクトされ、ファイル実体がありません。探査先を" + "\n" + target + "\n" +
                                           "に再設定しますか？",
@@ -223,7 +222,7 @@ bool CrawlControl::validateAndProbe() {
                 return false;
             }
             setRequestedAddress(target);
-            requestedEncoded_ = found;
+            requestedEncoded_ = probe.target;
         }
     }
     return true;
@@ -399,9 +398,11 @@ RunSummary CrawlControl::finish() {
             if (!description.readString("site_data", "data_name").empty())
                 description.writeString("site_data", "registered", "0");
         } catch (const Error&) {
+            // The run's start wrote the same mark into this file, so an
+            // unwritable description still carries it.
         }
     }
-    changeLog_ += 'A';
+    changeLog_.insert(Change::Crawl);
     if (startAddress_ != id.currentDataUrl) {
         id.currentDataName.clear();
         id.currentDataUrl.clear();

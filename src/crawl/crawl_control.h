@@ -15,6 +15,7 @@
 #include "crawl/crawl_control_texts.h"
 #include "crawl/crawl_job.h"
 #include "crawl/crawl_observer.h"
+#include "sitedata/change_set.h"
 #include "sitedata/run_description.h"
 #include "sitedata/site_model.h"
 
@@ -155,8 +156,8 @@ public:
     const std::string& startAddress() const { return startAddress_; }
     const std::string& startFolder() const { return startFolder_; }
     int startDepth() const { return startDepth_; }
-    // Letters of the changes since the data was loaded or saved.
-    const std::string& changeLog() const { return changeLog_; }
+    // The changes since the data was loaded or saved.
+    const ChangeSet& changeLog() const { return changeLog_; }
 
 private:
     bool validateAndProbe();
@@ -185,7 +186,7 @@ private:
     std::string startAddress_;
     std::string startFolder_;
     int startDepth_ = 0;
-    std::string changeLog_;
+    ChangeSet changeLog_;
     std::string requestedEncoded_;  // the encoded address behind requestedAddress
     StartResult lastResult_ = StartResult::Started;
 

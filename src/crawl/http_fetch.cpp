@@ -239,21 +239,27 @@ BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file
     return end == BodyEnd::Complete && !out ? BodyEnd::Failed : end;
 }
 
-std::string probeStartAddress(const FetchSettings& settings, const std::string& address,
-                              const std::string& previousStartAddress) {
+StartProbe probeStartAddress(const FetchSettings& settings, const std::string& address,
+                             const std::string& previousStartAddress) {
+    StartProbe probe;
     auto headers = requestHeaders(previousStartAddress);
-    if (!headers) return {};
+    if (!headers) return probe;
     auto client = openFetchClient(settings);
     auto response = client->open(HttpRequest{address, std::move(*headers), std::nullopt});
-    if (!response) return {};
+    if (!response) return probe;
     const auto reached = response->finalUrl();
-    if (!reached || reached->empty()) return {};
-    if (*reached != address && *reached != address + "/") return *reached;
+    if (!reached || reached->empty()) return probe;
+    if (*reached != address && *reached != address + "/") {
+        probe.outcome = StartProbe::Outcome::Redirected;
+        probe.target = *reached;
+        return probe;
+    }
     const auto type = response->header("Content-Type");
-    const std::string shown = type && !type->empty() ? *type : kUnknownValue;
+    probe.contentType = type && !type->empty() ? *type : kUnknownValue;
     // Media types ignore case, so "text/HTML" is a page too.
-    if (!contains(lower(shown), "html")) return kNoHtmlFileType + shown;
-    return kNotRedirect;
+    probe.outcome = contains(lower(probe.contentType), "html") ? StartProbe::Outcome::Html
+                                                               : StartProbe::Outcome::NotHtml;
+    return probe;
 }
 
 }  // namespace corvane

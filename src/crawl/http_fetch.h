@@ -19,8 +19,6 @@ namespace corvane {
 struct SiteValues;
 
 inline constexpr const char* kNoResponse = "(No Response)";
-inline constexpr const char* kNotRedirect = "Not Redirect";
-inline constexpr const char* kNoHtmlFileType = "NO HTML FileType: ";
 inline constexpr const char* kUnknownValue = "??";
 
 // What a fetch needs of the settings and the run. Passwords are in clear
@@ -93,10 +91,21 @@ BodyEnd readBody(HttpResponse& response, std::string& text, const BodyProgress& 
 BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file, const BodyProgress& progress = {},
                        const std::atomic<bool>* stop = nullptr);
 
-// The final address when the start address redirects elsewhere,
-// "NO HTML FileType: " and the type for a start that is no page, else
-// "Not Redirect"; empty when nothing answered.
-std::string probeStartAddress(const FetchSettings& settings, const std::string& address,
-                              const std::string& previousStartAddress);
+// What the start address answers before a run. The status is not
+// judged: a missing page answers like any other.
+struct StartProbe {
+    enum class Outcome {
+        NoAnswer,    // nothing answered, or nothing could be sent
+        Redirected,  // it leads to `target`
+        NotHtml,     // it answers itself with `contentType`, which is no page
+        Html,        // it answers itself with a page
+    };
+    Outcome outcome = Outcome::NoAnswer;
+    std::string target;       // the final address; set when Redirected
+    std::string contentType;  // "??" when none was sent; set when NotHtml or Html
+};
+
+StartProbe probeStartAddress(const FetchSettings& settings, const std::string& address,
+                             const std::string& previousStartAddress);
 
 }  // namespace corvane

@@ -45,12 +45,15 @@ std::optional<std::vector<std::string>> readListLines(ListLoadContext& c, std::s
     }
 }
 
-void writeBackQuietly(ListLoadContext& c, std::string_view name, const std::vector<std::string>& lines) {
-    // The list was read; a folder that cannot be written only keeps the
-    // upgrade for the next load.
+// False when the folder would not take the list.
+bool writeBackQuietly(ListLoadContext& c, std::string_view name, const std::vector<std::string>& lines) {
     try {
         c.files.writeBack(name, lines);
+        return true;
     } catch (const Error&) {
+        // The list was read; a folder that cannot be written only leaves
+        // the upgrade to the next load.
+        return false;
     }
 }
 
@@ -89,18 +92,22 @@ bool loadPages(ListLoadContext& c, SiteModel& model) {
         showLoadError(c.prompter, std::string(loadtext::kEmptyList));
         return false;
     }
-    if (!c.source.description.checkListCvx) {
-        try {
-            c.source.recordListChecked(c.env);
-        } catch (const Error&) {
-        }
-    }
+    bool written = false;
     if (repaired || read.changed) {
         lines.clear();
         lines.reserve(read.records.size() * datafile::kPageLines);
         for (const auto& r : read.records)
             for (auto& l : r.toLines()) lines.push_back(std::move(l));
-        writeBackQuietly(c, datafile::kList, lines);
+        written = writeBackQuietly(c, datafile::kList, lines);
+    }
+    // Marked lists are read without the repair, so a repaired list is
+    // marked only once it is on disk.
+    if (!c.source.description.checkListCvx && (!repaired || written)) {
+        try {
+            c.source.recordListChecked(c.env);
+        } catch (const Error&) {
+            // Unmarked, the next load repairs again and finds nothing to do.
+        }
     }
     lines = {};
 

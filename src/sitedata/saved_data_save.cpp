@@ -52,8 +52,6 @@ std::uint64_t fileSize(const fs::path& p) {
     return ec ? 0 : n;
 }
 
-bool has(const std::string& log, char letter) { return log.find(letter) != std::string::npos; }
-
 // Runs the tasks and turns the first failure into the save's failure.
 void runOrThrow(SaveContext& ctx, std::vector<FileTask> tasks,
                 const std::function<void(const std::string&)>& lead = {}) {
@@ -106,7 +104,7 @@ void copyOpenSet(SaveContext& ctx, const fs::path& openFolder, const std::string
     }
 }
 
-// Step A: the temporary folder compressed into the target.
+// The full save: the temporary folder compressed into the target.
 void saveFromTemporary(SaveContext& ctx, const fs::path& temp, const std::string& name, const fs::path& target) {
     try {
         if (ctx.finalise) {
@@ -164,8 +162,8 @@ void saveFromTemporary(SaveContext& ctx, const fs::path& temp, const std::string
     }
 }
 
-// Steps B to G: the changed lists written from the model.
-void saveChangedLists(SaveContext& ctx, const std::string& log, const fs::path& target) {
+// The changed lists written from the model.
+void saveChangedLists(SaveContext& ctx, const ChangeSet& log, const fs::path& target) {
     const SiteModel& model = ctx.model;
     std::vector<FileTask> tasks;
     auto fromModel = [&](std::string file, std::uint64_t cost, std::function<std::string()> bytes) {
@@ -173,15 +171,15 @@ void saveChangedLists(SaveContext& ctx, const std::string& log, const fs::path& 
                              compressBytesToFile(bytes(), to);
                          }});
     };
-    if (has(log, changelog::kPages) || has(log, changelog::kReserved))
+    if (log.contains(Change::Pages) || log.contains(Change::Reserved))
         fromModel("List.cvz", model.pages().size() * 10, [&model] { return pageListBytes(model); });
-    if (has(log, changelog::kResources))
+    if (log.contains(Change::Resources))
         fromModel("BinList.cvz", model.resources().size() * 7, [&model] { return resourceListBytes(model); });
-    if (has(log, changelog::kExternalLinks))
+    if (log.contains(Change::ExternalLinks))
         fromModel("OuterList.cvz", model.externalLinks.size() * 6, [&model] { return outerListBytes(model); });
-    if (has(log, changelog::kFolders) || has(log, changelog::kErrors))
+    if (log.contains(Change::Folders) || log.contains(Change::Errors))
         fromModel("Error.cvz", model.errors.size() * 2, [&model] { return errorListBytes(model); });
-    if (has(log, changelog::kFolders)) {
+    if (log.contains(Change::Folders)) {
         // Tree lines are made from the same list as Path, so line i of
         // both names folder i.
         const std::vector<std::string> folders = model.folderPaths.toVector();
@@ -255,27 +253,27 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
     const fs::path openFolder = savedOpen ? fs::path(id.currentDataFolder) : fs::path();
     SavedDataRegistry registry(ctx.programFolder / "CORVX.ini", ctx.programFolder);
 
-    std::string log = ctx.changeLog;
+    ChangeSet log = ctx.changeLog;
     bool copyOpen = false;
     if (log.empty()) {
         if (!savedOpen) {
-            log = "A";
+            log.insert(Change::Crawl);
         } else {
             PromptRequest q{"「" + id.currentDataName + kReplaceQuestionSuffix, "", PromptIcon::Question,
                             PromptButtons::YesNo};
             if (ctx.prompter.ask(q) != PromptAnswer::Yes) return false;
             copyOpen = true;
         }
-    } else if (!has(log, changelog::kCrawl) && !sameFolder(target, openFolder)) {
+    } else if (!log.contains(Change::Crawl) && !sameFolder(target, openFolder)) {
         // Only the changed lists would reach a new folder: the rest of the
         // set goes there first.
         if (savedOpen) copyOpen = true;
-        else log.insert(log.begin(), changelog::kCrawl);
+        else log.insert(Change::Crawl);
     }
 
     try {
         std::error_code ec;
-        if (has(log, changelog::kCrawl) && !fs::is_directory(temp, ec))
+        if (log.contains(Change::Crawl) && !fs::is_directory(temp, ec))
             throw Error(kFolderMissingPrefix + temp.string() + kFolderMissingSuffix);
         fs::create_directories(target, ec);
         if (!fs::is_directory(target)) throw Error("フォルダを作成できません: " + target.string());
@@ -287,7 +285,7 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
             base = registry.description(id.currentDataName);
             if (base.empty()) base = readSiteData(openFolder / (id.currentDataName + ".exp"));
         }
-        if (has(log, changelog::kCrawl)) {
+        if (log.contains(Change::Crawl)) {
             saveFromTemporary(ctx, temp, name, target);
             base = readSiteData(temp / datafile::kDescription);
         }
@@ -296,7 +294,7 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
 
         saveChangedLists(ctx, log, target);
         if (ctx.observer) ctx.observer->status(kCompleting);
-        if (has(log, changelog::kPages) || has(log, changelog::kResources) || has(log, changelog::kExternalLinks)) {
+        if (log.contains(Change::Pages) || log.contains(Change::Resources) || log.contains(Change::ExternalLinks)) {
             if (ctx.observer) ctx.observer->status(std::string("Icons.cvz") + kMakingListSuffix);
             compressBytesToFile(lineFileBytes(ctx.model.iconNames.toVector()), target / "Icons.cvz");
         }
@@ -361,7 +359,7 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
         registry.writeDescription(found ? found->name : name, section);
         registry.put(found ? found->name : name, folderText(target), false);
 
-        if (has(log, changelog::kCrawl)) {
+        if (log.contains(Change::Crawl)) {
             IniFile description(temp / datafile::kDescription);
             description.write({{std::string(kDescriptionSection), "data_path", folderText(target)},
                                {std::string(kDescriptionSection), "data_name", name},

@@ -4,22 +4,12 @@
 #include <string>
 
 #include "common/prompter.h"
+#include "sitedata/change_set.h"
 #include "sitedata/site_model.h"
 
 // The save routine: writes the data of the window into a saved folder,
-// fully or, by the letters of the change log, only the lists that changed.
+// fully or, by the change log, only the lists that changed.
 namespace corvane {
-
-// Change log letters.
-namespace changelog {
-inline constexpr char kCrawl = 'A';          // full save from the temporary folder
-inline constexpr char kPages = 'B';          // List.cvz
-inline constexpr char kResources = 'C';      // BinList.cvz
-inline constexpr char kExternalLinks = 'D';     // OuterList.cvz
-inline constexpr char kReserved = 'E';       // List.cvz
-inline constexpr char kFolders = 'F';        // Error.cvz and the folder files
-inline constexpr char kErrors = 'G';         // Error.cvz
-}  // namespace changelog
 
 class SaveObserver {
 public:
@@ -37,13 +27,13 @@ struct SiteInformation {
 };
 
 struct SaveContext {
-    SaveContext(std::filesystem::path folder, SiteModel& m, std::string& log, Prompter& p,
+    SaveContext(std::filesystem::path folder, SiteModel& m, ChangeSet& log, Prompter& p,
                 SaveObserver* o = nullptr)
         : programFolder(std::move(folder)), model(m), changeLog(log), prompter(p), observer(o) {}
 
     std::filesystem::path programFolder;
     SiteModel& model;          // its identity says what data is open
-    std::string& changeLog;    // cleared by a successful save
+    ChangeSet& changeLog;      // cleared by a successful save
     Prompter& prompter;
     SaveObserver* observer = nullptr;
     // When null, the site information kept in the data's description is kept.

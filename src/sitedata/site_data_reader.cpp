@@ -51,6 +51,7 @@ std::vector<std::string> readMailLinkTexts(const std::filesystem::path& path) {
         try {
             out.push_back(decodeMailLine(line));
         } catch (const Error&) {
+            // A line that is not Base64 names no link; the others still do.
         }
     }
     return out;

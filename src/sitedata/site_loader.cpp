@@ -110,6 +110,9 @@ private:
         try {
             files_.writeBack(name, lines);
         } catch (const Error&) {
+            // Only worked-out folder lines are written here, and a load that
+            // misses them works them out again: a folder that cannot be
+            // written still opens.
         }
     }
 
@@ -270,6 +273,9 @@ LoadResult loadSiteData(std::string_view name, SiteModel& model, Prompter& promp
     try {
         result.siteValues = readSiteValues(IniFile(options.environment.configFile), d.url);
     } catch (const Error&) {
+        // The site's keyword, sign-in and form data are kept beside the
+        // data, not in it: unreadable, the data opens as for a site never
+        // set up, and they can be entered again.
     }
     model = std::move(next);
     return result;

@@ -248,7 +248,7 @@ TEST_F(CrawlControlTest, EndOfRunCountsHistoryAndChangeLog) {
     EXPECT_EQ(s.outcome, RunOutcome::Completed);
     EXPECT_EQ(readAddressHistory(control->ini()),
               (std::vector<std::string>{server.url("/"), "http://older.example/"}));
-    EXPECT_EQ(control->changeLog(), "A");
+    EXPECT_EQ(control->changeLog(), ChangeSet{Change::Crawl});
     EXPECT_FALSE(prompter.sawCaption(kNoHtmlDataCaption));
 }
 
@@ -316,7 +316,7 @@ TEST_F(CrawlControlTest, StoppedRunSavedUnderANameResumesFromItsSavedCopy) {
     };
     ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
     ASSERT_EQ(control->runHere().finished, 1);
-    std::string log;
+    ChangeSet log;
     SaveContext save(home.path(), model, log, prompter);
     ASSERT_EQ(saveAs(save, {"site", (home.path() / "saved").string()}), SaveAsResult::Saved);
     const fs::path saved = home.path() / "saved" / "site";
@@ -388,7 +388,7 @@ TEST_F(CrawlControlTest, PlainResumeOfSavedDataGoesOnFromTheDataFolder) {
     };
     ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
     control->runHere();
-    std::string log;
+    ChangeSet log;
     SaveContext save(home.path(), model, log, prompter);
     ASSERT_EQ(saveAs(save, {"site", (home.path() / "saved").string()}), SaveAsResult::Saved);
     // The data folder holds all there is; its saved copy is not needed.

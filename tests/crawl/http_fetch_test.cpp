@@ -376,25 +376,32 @@ TEST_F(FetchTest, BodyInBlocksWithProgressAndStop) {
 }
 
 TEST_F(FetchTest, ProbeOfTheStartAddress) {
+    using Outcome = StartProbe::Outcome;
     struct Case {
         std::string address;
-        std::string result;
+        Outcome outcome;
+        std::string target;
+        std::string contentType;
     };
     const std::string closed = "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/";
     const Case cases[] = {
-        {site_.url("/ok"), "Not Redirect"},
-        {site_.url("/hop1"), site_.url("/ok")},
+        {site_.url("/ok"), Outcome::Html, "", "text/html"},
+        {site_.url("/hop1"), Outcome::Redirected, site_.url("/ok"), ""},
         // Only a slash added: the same page.
-        {site_.url("/dir"), "Not Redirect"},
-        {site_.url("/logo.png"), "NO HTML FileType: image/png"},
-        {site_.url("/untyped"), "NO HTML FileType: ??"},
+        {site_.url("/dir"), Outcome::Html, "", "text/HTML"},
+        {site_.url("/logo.png"), Outcome::NotHtml, "", "image/png"},
+        {site_.url("/untyped"), Outcome::NotHtml, "", "??"},
         // The probe does not judge the status.
-        {site_.url("/missing"), "Not Redirect"},
-        {closed, ""},
+        {site_.url("/missing"), Outcome::Html, "", "text/html"},
+        {closed, Outcome::NoAnswer, "", ""},
     };
     settings_.postData = "x=1";  // the probe never posts
-    for (const auto& c : cases)
-        EXPECT_EQ(probeStartAddress(settings_, c.address, "http://previous/start.html"), c.result) << c.address;
+    for (const auto& c : cases) {
+        const StartProbe probe = probeStartAddress(settings_, c.address, "http://previous/start.html");
+        EXPECT_EQ(probe.outcome, c.outcome) << c.address;
+        EXPECT_EQ(probe.target, c.target) << c.address;
+        EXPECT_EQ(probe.contentType, c.contentType) << c.address;
+    }
     for (const auto& r : site_.requests()) {
         EXPECT_EQ(r.method, "GET");
         EXPECT_EQ(r.value("Referer"), "http://previous/start.html");

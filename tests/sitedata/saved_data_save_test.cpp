@@ -27,7 +27,7 @@ using test::TempHome;
 struct Saving {
     TempHome home;
     SiteModel model;
-    std::string log;
+    ChangeSet log;
     AnsweringPrompter prompter;
     SaveContext ctx{home.path(), model, log, prompter};
     SavedDataRegistry registry{home.file("CORVX.ini"), home.path()};
@@ -115,7 +115,7 @@ TEST(SaveRoutine, AfterAPageRefreshOverwriteRewritesOnlyThePageListAndTheIcons) 
         if (e.path().extension() == ".cvz") before[e.path().filename().string()] = bytesOf(e.path());
     }
     ASSERT_TRUE(s.model.setPageField(1, 1, "更新後の題"));
-    s.log = "B";
+    s.log = {Change::Pages};
     ASSERT_TRUE(overwriteSave(s.ctx));
 
     EXPECT_TRUE(s.log.empty());
@@ -185,7 +185,7 @@ TEST(SaveRoutine, AFullSaveOverOlderDataLeavesNoListOfTheOlderRun) {
     s.model.identity.currentDataName = "site";
     s.model.identity.currentDataFolder = target.string() + "/";
     s.model.identity.temporary = true;  // a crawl of saved data just ended
-    s.log = "A";
+    s.log = {Change::Crawl};
     ASSERT_TRUE(overwriteSave(s.ctx));
     for (auto f : {"Rqsts.cvz", "Chkd.cvz", "Redirect.cvz", "Nodes.cvz", "Search.cvz", "List.cvx"})
         EXPECT_FALSE(fs::exists(target / f)) << f;

@@ -281,6 +281,43 @@ TEST_F(LoaderTest, LineBreakRepairRunsOnceAndIsRecorded) {
     EXPECT_EQ(desc.readString("site_data", "check_list_cvx"), "1");
 }
 
+TEST_F(LoaderTest, LineBreakRepairIsRecordedOnlyOnceTheRepairedListIsWritten) {
+    const std::string broken = "Two\nlines\r\n0$$$\r\nhttp://h/[default]\r\n*1\r\n1\r\ntext/html#%1\r\n13\r\n";
+    struct Case {
+        std::string name;
+        bool saved;
+        std::string partFile;  // where the written list goes first
+    };
+    const Case cases[] = {{"_TemporaryData", false, "List.cvx.part"}, {"Site1", true, "List.cvz.part"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder d = c.saved ? saved(c.name) : temporary();
+        d.writeRaw(datafile::kList, broken);
+        if (c.saved) d.compressAll();
+        IniFile mark = c.saved ? IniFile(options.environment.configFile) : IniFile(d.file(datafile::kDescription));
+        const std::string section = c.saved ? c.name : "site_data";
+        mark.writeString(section, "check_list_cvx", "0");
+        // A folder in the way of the part file: writing the list back fails.
+        const fs::path blocker = d.file(c.partFile);
+        fs::create_directories(blocker / "x");
+
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            model = SiteModel();
+            ASSERT_TRUE(load(c.name).loaded());
+            ASSERT_EQ(model.pages().size(), 1u);
+            EXPECT_EQ(model.pages()[0].title, "Two lines");
+            EXPECT_EQ(mark.readString(section, "check_list_cvx"), "0");
+        }
+
+        fs::remove_all(blocker);
+        model = SiteModel();
+        ASSERT_TRUE(load(c.name).loaded());
+        EXPECT_EQ(model.pages()[0].title, "Two lines");
+        EXPECT_EQ(mark.readString(section, "check_list_cvx"), "1");
+    }
+}
+
 TEST_F(LoaderTest, UnmeasuredSizesAreCountedWhenNoTotalWasSaved) {
     DataFolder d = temporary();
     d.write(datafile::kList, records({page("http://h/a/1", "*1", "100"), page("http://h/a/2", "*1", "??"),

@@ -928,8 +928,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
-    for (char letter : control_->changeLog())
-        if (changeLog_.find(letter) == std::string::npos) changeLog_ += letter;
+    changeLog_.merge(control_->changeLog());
     updateSaveCommands();
     buildStartPage();
     if (!QApplication::activeWindow()) showNotice(q(runNoticeText(summary.outcome)));

@@ -14,6 +14,7 @@
 #include "config/sound_choice.h"
 #include "crawl/crawl_control.h"
 #include "platform/ui/browser_widget.h"
+#include "sitedata/change_set.h"
 #include "sitedata/site_model.h"
 #include "views/link_relations.h"
 #include "views/list_tab.h"
@@ -83,8 +84,8 @@ public:
     bool importDescription(const std::filesystem::path& file);
     // Opens saved data, or "_TemporaryData" for the last run; true when loaded.
     bool openSavedData(const std::string& name);
-    // The letters of the changes since the data was loaded or saved.
-    const std::string& changeLog() const { return changeLog_; }
+    // The changes since the data was loaded or saved.
+    const ChangeSet& changeLog() const { return changeLog_; }
 
     CrawlControl& control() { return *control_; }
     const SiteModel& model() const { return model_; }
@@ -215,7 +216,7 @@ private:
     BrowserFactory browserFactory_;
     bool shownOnce_ = false;
     bool closing_ = false;
-    std::string changeLog_;
+    ChangeSet changeLog_;
     std::unique_ptr<SavedDataRegistry> registry_;
     SavedDataListWindow* savedList_ = nullptr;
     LoadingWindow* loading_ = nullptr;

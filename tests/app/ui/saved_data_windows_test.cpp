@@ -293,7 +293,7 @@ private slots:
         // A new run of the open data's address offers overwriting it.
         w->startCrawl();
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
-        QVERIFY(w->changeLog().find('A') != std::string::npos);
+        QVERIFY(w->changeLog().contains(Change::Crawl));
         QVERIFY(w->overwriteAction()->isEnabled());
         prompter.shown.clear();
         w->overwriteAction()->trigger();
