@@ -2,30 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 namespace corvane {
 namespace {
-
-// Answers Yes and ticks the check box as told, remembering what `enough`
-// held while the box was open.
-class TickingPrompter : public Prompter {
-public:
-    TickingPrompter(IniFile& ini, const char* section, bool tick) : ini_(ini), section_(section), tick_(tick) {}
-    PromptAnswer ask(const PromptRequest&) override { return PromptAnswer::Yes; }
-    PromptAnswer askWithCheck(const PromptRequest&, bool& dontShowAgain) override {
-        enoughWhileShown = ini_.readString(section_, "enough");
-        dontShowAgain = tick_;
-        return PromptAnswer::Yes;
-    }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-    std::string enoughWhileShown;
-
-private:
-    IniFile& ini_;
-    const char* section_;
-    bool tick_;
-};
 
 TEST(SwitchableMessage, TickingTheBoxSwitchesItsOptionOff) {
     struct Case {
@@ -47,11 +28,14 @@ TEST(SwitchableMessage, TickingTheBoxSwitchesItsOptionOff) {
         Settings s;
         s.warnBeforeFolderDownload = false;
         s.startAfterEnter = false;
-        TickingPrompter prompter(ini, c.section, c.tick);
+        test::ScriptedPrompter prompter;
+        prompter.script = {{PromptAnswer::Yes, c.tick}};  // ticked as told
+        std::string enoughWhileShown;
+        prompter.onAsk = [&](const auto&) { enoughWhileShown = ini.readString(c.section, "enough"); };
         PromptRequest request;
         request.text = "?";
         EXPECT_EQ(askSwitchable(ini, s, c.which, request, prompter), PromptAnswer::Yes);
-        EXPECT_EQ(prompter.enoughWhileShown, "0") << c.option;
+        EXPECT_EQ(enoughWhileShown, "0") << c.option;
         EXPECT_EQ(ini.readBool("options", c.option, true), !c.tick) << c.option;
         Settings back = loadSettings(ini);
         EXPECT_EQ(c.which == SwitchableMessage::Offline ? back.checkOffline : back.warnBeforeSpellcheck, !c.tick);

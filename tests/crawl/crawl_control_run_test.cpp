@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <set>
 
@@ -17,6 +16,7 @@
 #include "sitedata/site_loader.h"
 #include "support/http_test_server.h"
 #include "support/no_proxy_env.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/crawl_status_texts.h"
 #include "views/list_tab.h"
@@ -29,42 +29,6 @@ using test::NoProxyEnv;
 namespace fs = std::filesystem;
 using test::LocalHttpServer;
 
-
-// Answers from a script, then by the preselected button; remembers every box.
-class ScriptedPrompter : public Prompter {
-public:
-    std::vector<PromptRequest> seen;
-    std::deque<PromptAnswer> script;
-    bool tick = false;
-    int withCheck = 0;
-
-    PromptAnswer ask(const PromptRequest& r) override {
-        seen.push_back(r);
-        return next(r);
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
-        ++withCheck;
-        dontShowAgain = tick;
-        return ask(r);
-    }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-    bool sawCaption(const std::string& caption) const {
-        for (auto& r : seen)
-            if (r.caption == caption) return true;
-        return false;
-    }
-
-private:
-    PromptAnswer next(const PromptRequest& r) {
-        if (r.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
-        if (!script.empty()) {
-            PromptAnswer a = script.front();
-            script.pop_front();
-            return a;
-        }
-        return r.hasPreselected ? r.preselected : PromptAnswer::Yes;
-    }
-};
 
 class Recorder : public CrawlControlObserver {
 public:
@@ -118,7 +82,8 @@ protected:
     std::atomic<bool> recovered{false};
     test::TempDir home;
     SiteModel model;
-    ScriptedPrompter prompter;
+    // Answers as Enter would unless a test scripts otherwise.
+    test::ScriptedPrompter prompter{test::ScriptedPrompter::enter};
     Recorder recorder;
     std::unique_ptr<CrawlControl> control;
 };
@@ -135,14 +100,14 @@ TEST_F(CrawlControlTest, OtherWorkRefusesTheStartAndShowsItsList) {
         {{false, false, true}, kResourceRefreshRunningText, ListTab::Resources},
     };
     for (const auto& c : cases) {
-        prompter.seen.clear();
+        prompter.asked.clear();
         recorder.refusals.clear();
         control->busy = c.busy;
         EXPECT_EQ(startWith(server.url("/")), StartResult::Busy);
-        ASSERT_EQ(prompter.seen.size(), 1u);
-        EXPECT_EQ(prompter.seen[0].text, c.text);
-        EXPECT_EQ(prompter.seen[0].caption, kCannotStartCaption);
-        EXPECT_EQ(prompter.seen[0].icon, PromptIcon::Error);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].text, c.text);
+        EXPECT_EQ(prompter.asked[0].caption, kCannotStartCaption);
+        EXPECT_EQ(prompter.asked[0].icon, PromptIcon::Error);
         ASSERT_EQ(recorder.refusals, std::vector<BusyWork>{c.busy});
         EXPECT_EQ(tabExplaining(recorder.refusals[0]), c.tab);
         EXPECT_TRUE(control->ready());
@@ -158,15 +123,15 @@ TEST_F(CrawlControlTest, RefusedStartsLeaveTheLastRunAlone) {
     EXPECT_TRUE(prompter.sawCaption(kProtocolRefusedCaption));
     EXPECT_EQ(startWith("https://"), StartResult::Ignored);
     // A doubled scheme is corrected after the question and the command ends.
-    prompter.seen.clear();
+    prompter.asked.clear();
     EXPECT_EQ(startWith("http://" + server.url("/")), StartResult::Corrected);
-    EXPECT_EQ(prompter.withCheck, 1);
-    EXPECT_EQ(prompter.seen.at(0).text, kCorrectionQuestion);
+    EXPECT_EQ(prompter.checkCount(), 1);
+    EXPECT_EQ(prompter.asked.at(0).text, kCorrectionQuestion);
     EXPECT_EQ(control->requestedAddress, server.url("/"));
     // Refusing a correction leaves a text that names no file.
     prompter.script = {PromptAnswer::No};
     EXPECT_EQ(startWith("htp://127.0.0.1/"), StartResult::Refused);
-    EXPECT_EQ(prompter.seen.back().text, fileNotFoundText("htp://127.0.0.1/"));
+    EXPECT_EQ(prompter.asked.back().text, fileNotFoundText("htp://127.0.0.1/"));
     EXPECT_EQ(control->requestedAddress, "htp://127.0.0.1/");
     EXPECT_EQ(readCp932Lines(control->dataFolder() / "List.cvx"), std::vector<std::string>{"kept"});
     EXPECT_TRUE(server.requests().empty());
@@ -174,24 +139,23 @@ TEST_F(CrawlControlTest, RefusedStartsLeaveTheLastRunAlone) {
 
 TEST_F(CrawlControlTest, CorrectionAskedOnlyWhileTheWarningIsOn) {
     const std::string typo = "htp" + server.url("/").substr(4);  // "htp://127.0.0.1:port/"
-    prompter.tick = true;  // "don't show again"
+    prompter.script = {{PromptAnswer::Yes, true}};  // ticks "don't show again"
     EXPECT_EQ(startWith(typo), StartResult::Started);
-    EXPECT_EQ(prompter.withCheck, 1);
+    EXPECT_EQ(prompter.checkCount(), 1);
     EXPECT_FALSE(control->settings.warnBeforeSpellcheck);
     EXPECT_EQ(control->ini().readString("options", "warn_before_spellcheck"), "0");
     control->runHere();
     EXPECT_EQ(startWith(typo), StartResult::Started);
-    EXPECT_EQ(prompter.withCheck, 1);
+    EXPECT_EQ(prompter.checkCount(), 1);
     EXPECT_EQ(control->startAddress(), server.url("/"));
     control->runHere();
 }
 
 TEST_F(CrawlControlTest, OfflineWarningSwitchedOffByItsBox) {
     control->offline = true;
-    prompter.tick = true;
-    prompter.script = {PromptAnswer::No};
+    prompter.script = {{PromptAnswer::No, true}};  // ticked
     EXPECT_EQ(startWith(server.url("/")), StartResult::Refused);
-    EXPECT_EQ(prompter.seen.at(0).text, kOfflineQuestion);
+    EXPECT_EQ(prompter.asked.at(0).text, kOfflineQuestion);
     EXPECT_EQ(control->ini().readString("options", "check_offline"), "0");
     EXPECT_TRUE(server.requests().empty());
 }
@@ -199,15 +163,15 @@ TEST_F(CrawlControlTest, OfflineWarningSwitchedOffByItsBox) {
 TEST_F(CrawlControlTest, RedirectedStartOffersItsTarget) {
     prompter.script = {PromptAnswer::No};
     EXPECT_EQ(startWith(server.url("/start")), StartResult::Refused);
-    ASSERT_EQ(prompter.seen.size(), 2u);
-    EXPECT_EQ(prompter.seen[0].caption, kRedirectCaption);
-    EXPECT_EQ(prompter.seen[0].text, server.url("/start") + "\nは\n" + server.url("/b.html") +
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    EXPECT_EQ(prompter.asked[0].caption, kRedirectCaption);
+    EXPECT_EQ(prompter.asked[0].text, server.url("/start") + "\nは\n" + server.url("/b.html") +
                                          "\nにリダイレクトされ、ファイル実体がありません。探査先を\n" +
                                          server.url("/b.html") + "\nに再設定しますか？");
-    EXPECT_EQ(prompter.seen[1].caption, kRedirectFailedCaption);
-    EXPECT_EQ(prompter.seen[1].text, kRedirectFailedText);
+    EXPECT_EQ(prompter.asked[1].caption, kRedirectFailedCaption);
+    EXPECT_EQ(prompter.asked[1].text, kRedirectFailedText);
 
-    prompter.seen.clear();
+    prompter.asked.clear();
     EXPECT_EQ(startWith(server.url("/start")), StartResult::Started);
     EXPECT_EQ(control->requestedAddress, server.url("/b.html"));
     EXPECT_EQ(control->startAddress(), server.url("/b.html"));
@@ -218,8 +182,8 @@ TEST_F(CrawlControlTest, RedirectedStartOffersItsTarget) {
 
 TEST_F(CrawlControlTest, NonHtmlStartWarnsWithNoPreselected) {
     EXPECT_EQ(startWith(server.url("/pic.png")), StartResult::Refused);
-    ASSERT_EQ(prompter.seen.size(), 1u);
-    const PromptRequest& q = prompter.seen[0];
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    const PromptRequest& q = prompter.asked[0];
     EXPECT_EQ(q.caption, kNoHtmlCaption);
     EXPECT_EQ(q.icon, PromptIcon::Warning);
     EXPECT_TRUE(q.hasPreselected);
@@ -257,9 +221,9 @@ TEST_F(CrawlControlTest, RunWithoutPagesSaysSo) {
     ASSERT_EQ(startWith(server.url("/gone.html")), StartResult::Started);
     RunSummary s = control->runHere();
     EXPECT_TRUE(s.noPage);
-    ASSERT_FALSE(prompter.seen.empty());
-    EXPECT_EQ(prompter.seen.back().text, kNoHtmlDataText);
-    EXPECT_EQ(prompter.seen.back().caption, kNoHtmlDataCaption);
+    ASSERT_FALSE(prompter.asked.empty());
+    EXPECT_EQ(prompter.asked.back().text, kNoHtmlDataText);
+    EXPECT_EQ(prompter.asked.back().caption, kNoHtmlDataCaption);
 }
 
 TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {

@@ -1,49 +1,21 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/ini.h"
 #include "common/linefile.h"
-#include "common/prompter.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/data_files.h"
 #include "sitedata/site_data_progress.h"
 #include "support/temp_home.h"
 
-// Site data folders written line by line for the loader tests, and a
-// prompter that answers from a script.
+// Site data folders written line by line for the loader tests.
 namespace corvane::test {
 
 using Lines = std::vector<std::string>;
-
-class ScriptedPrompter : public Prompter {
-public:
-    std::vector<PromptRequest> seen;
-    std::deque<PromptAnswer> script;
-
-    PromptAnswer ask(const PromptRequest& r) override {
-        seen.push_back(r);
-        if (r.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
-        if (!script.empty()) {
-            PromptAnswer a = script.front();
-            script.pop_front();
-            return a;
-        }
-        return r.hasPreselected ? r.preselected : PromptAnswer::Yes;
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& r : seen) out.push_back(r.text);
-        return out;
-    }
-};
 
 struct RecordingProgress : SiteDataProgress {
     std::vector<std::string> texts;

@@ -4,6 +4,7 @@
 #include "sitedata/folder_structure.h"
 #include "sitedata/finaliser.h"
 #include "sitedata/site_loader.h"
+#include "support/scripted_prompter.h"
 #include "load_fixture.h"
 
 // A crawl of a small site, finalised and loaded again, gives the model the
@@ -53,9 +54,9 @@ protected:
         finaliseTemporaryData(job->dataFolder);
         LoadOptions options;
         options.environment = {data.path(), data.path() / "CORVX.ini"};
-        ScriptedPrompter prompter;
+        ScriptedPrompter prompter(ScriptedPrompter::enter);
         LoadResult r = loadSiteData("_TemporaryData", loaded, prompter, silentProgress(), options);
-        EXPECT_TRUE(prompter.seen.empty());
+        EXPECT_TRUE(prompter.asked.empty());
         return r;
     }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/linefile.h"
-#include "common/prompter.h"
 #include "sitedata/folder_tree.h"
 #include "sitedata/data_files.h"
 #include "sitedata/link_lines.h"
@@ -15,29 +14,6 @@
 #include "sitedata/run_description.h"
 
 namespace corvane::test {
-
-// Answers questions with `answer` and keeps every request.
-class AnsweringPrompter : public Prompter {
-public:
-    explicit AnsweringPrompter(PromptAnswer answer = PromptAnswer::Yes) : answer_(answer) {}
-    std::vector<PromptRequest> seen;
-
-    PromptAnswer ask(const PromptRequest& r) override {
-        seen.push_back(r);
-        return r.buttons == PromptButtons::Ok ? PromptAnswer::Ok : answer_;
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& r : seen) out.push_back(r.text);
-        return out;
-    }
-
-private:
-    PromptAnswer answer_;
-};
 
 inline constexpr const char* kSiteStart = "http://example.jp/";
 

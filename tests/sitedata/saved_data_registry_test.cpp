@@ -8,6 +8,7 @@
 #include "sitedata/saved_data_list.h"
 #include "sitedata/saved_data_registry.h"
 #include "sitedata/saved_data_rename.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 // The registry in CORVX.ini and the list dialog's commands on it.
@@ -15,13 +16,13 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AnsweringPrompter;
+using test::ScriptedPrompter;
 using test::TempHome;
 
 struct Registry {
     TempHome home;
     SavedDataRegistry registry{home.file("CORVX.ini"), home.path()};
-    AnsweringPrompter prompter;
+    ScriptedPrompter prompter;
 
     // A saved folder as saving leaves it, registered at the end of the list.
     fs::path add(const std::string& name, bool withData = true) {
@@ -147,7 +148,7 @@ TEST(Rename, RefusalsLeaveEverythingAsItWas) {
         ChangeOutcome out = renameSavedData(r.registry, "b", c.newName, r.prompter);
         EXPECT_FALSE(out.changed) << c.newName;
         EXPECT_EQ(!out.disabledReason.empty(), c.disabled) << c.newName;
-        EXPECT_EQ(r.prompter.seen.empty() ? "" : r.prompter.seen.back().text, c.message) << c.newName;
+        EXPECT_EQ(r.prompter.asked.empty() ? "" : r.prompter.asked.back().text, c.message) << c.newName;
         EXPECT_TRUE(fs::exists(b / "b.exp")) << c.newName;
         EXPECT_EQ(r.names(), (Names{"a", "b"})) << c.newName;
     }
@@ -253,7 +254,7 @@ TEST(Delete, TwoAdjacentEntriesGoWithTheirFolders) {
     test::writeFileBytes(c / "url.tmp", "q");
     DeleteOutcome out = deleteSavedData(r.registry, {"b", "c"}, r.prompter);
     EXPECT_EQ(out.deleted, (Names{"b", "c"}));
-    EXPECT_EQ(r.prompter.seen.front().text, "これらのフォルダとフォルダ内のすべてのファイルを削除してもよろしいですか?");
+    EXPECT_EQ(r.prompter.asked.front().text, "これらのフォルダとフォルダ内のすべてのファイルを削除してもよろしいですか?");
     EXPECT_FALSE(fs::exists(b));
     EXPECT_FALSE(fs::exists(c));
     EXPECT_EQ(r.names(), (Names{"a", "d"}));
@@ -264,13 +265,13 @@ TEST(Delete, OtherFilesKeepTheFolderAndNoKeepsEverything) {
     Registry r;
     const fs::path folder = r.add("site");
     test::writeFileBytes(folder / "notes.txt", "keep");
-    r.prompter = AnsweringPrompter(PromptAnswer::No);
+    r.prompter = ScriptedPrompter(ScriptedPrompter::answering(PromptAnswer::No));
     EXPECT_TRUE(deleteSavedData(r.registry, {"site"}, r.prompter).declined);
     EXPECT_TRUE(fs::exists(folder / "List.cvz"));
-    EXPECT_EQ(r.prompter.seen.front().text,
+    EXPECT_EQ(r.prompter.asked.front().text,
               "フォルダ「site」とフォルダ内のすべてのファイルを削除してもよろしいですか?");
 
-    r.prompter = AnsweringPrompter(PromptAnswer::Yes);
+    r.prompter = ScriptedPrompter(ScriptedPrompter::answering(PromptAnswer::Yes));
     EXPECT_EQ(deleteSavedData(r.registry, {"site"}, r.prompter).deleted, Names{"site"});
     EXPECT_FALSE(fs::exists(folder / "List.cvz"));
     EXPECT_FALSE(fs::exists(folder / "site.exp"));

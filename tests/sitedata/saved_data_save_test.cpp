@@ -13,6 +13,7 @@
 #include "sitedata/saved_data_tasks.h"
 #include "sitedata/site_data_reader.h"
 #include "sitedata/site_loader.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 // Saving the temporary data under a name, overwriting by change letters,
@@ -21,14 +22,14 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AnsweringPrompter;
+using test::ScriptedPrompter;
 using test::TempHome;
 
 struct Saving {
     TempHome home;
     SiteModel model;
     ChangeSet log;
-    AnsweringPrompter prompter;
+    ScriptedPrompter prompter;
     SaveContext ctx{home.path(), model, log, prompter};
     SavedDataRegistry registry{home.file("CORVX.ini"), home.path()};
 
@@ -137,11 +138,11 @@ TEST(SaveRoutine, UnchangedSavedDataSavedUnderASecondNameAsksThenCopies) {
         const fs::path first = s.saveTemporaryAs("first");
         s.open("first");
         test::writeFileBytes(first / "url.tmp", "queue");
-        s.prompter = AnsweringPrompter(answer);
+        s.prompter = ScriptedPrompter(ScriptedPrompter::answering(answer));
 
         const SaveAsResult r = saveAs(s.ctx, {"second", s.home.file("saved").string()});
-        ASSERT_FALSE(s.prompter.seen.empty());
-        EXPECT_EQ(s.prompter.seen.front().text, "「first」を現在のデータで置き換えますか？");
+        ASSERT_FALSE(s.prompter.asked.empty());
+        EXPECT_EQ(s.prompter.asked.front().text, "「first」を現在のデータで置き換えますか？");
         const fs::path second = s.home.file("saved") / "second";
         if (answer == PromptAnswer::No) {
             EXPECT_EQ(r, SaveAsResult::Failed);
@@ -223,9 +224,9 @@ TEST(SaveAs, RefusedNamesWriteNothing) {
     Saving s;
     s.saveTemporaryAs("site");
     for (const auto& c : cases) {
-        s.prompter.seen.clear();
+        s.prompter.asked.clear();
         EXPECT_EQ(saveAs(s.ctx, {c.name, s.home.file("other").string()}), SaveAsResult::AskAgain) << c.name;
-        EXPECT_EQ(s.prompter.seen.empty() ? "" : s.prompter.seen.back().text, c.message) << c.name;
+        EXPECT_EQ(s.prompter.asked.empty() ? "" : s.prompter.asked.back().text, c.message) << c.name;
     }
     EXPECT_FALSE(fs::exists(s.home.file("other")));
     EXPECT_EQ(s.registry.list().size(), 1u);

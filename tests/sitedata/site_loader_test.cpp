@@ -16,6 +16,7 @@
 #include "sitedata/resource_record.h"
 #include "sitedata/run_description.h"
 #include "sitedata/site_data_folder.h"
+#include "support/scripted_prompter.h"
 #include "load_fixture.h"
 
 namespace corvane {
@@ -110,7 +111,7 @@ protected:
 
     test::TempHome home;
     SiteModel model;
-    test::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter{test::ScriptedPrompter::enter};
     test::RecordingProgress progress;
     LoadOptions options;
 };
@@ -119,7 +120,7 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     DataFolder d = temporary();
     const LoadResult r = load("_TemporaryData");
     ASSERT_TRUE(r.loaded()) << r.failure;
-    EXPECT_TRUE(prompter.seen.empty());
+    EXPECT_TRUE(prompter.asked.empty());
 
     ASSERT_EQ(model.pages().size(), 2u);
     const PageEntry& top = model.pages()[0];
@@ -209,7 +210,7 @@ TEST_F(LoaderTest, MissingRequiredFileStopsWithItsMessage) {
         fs::remove(d.file(name));
         model.clear();
         model.errors.push_back(CrawlError{"kept", "", ""});
-        prompter.seen.clear();
+        prompter.asked.clear();
         const LoadResult r = load("_TemporaryData");
         EXPECT_EQ(r.outcome, LoadResult::Outcome::Failed);
         const std::string stem(name.substr(0, name.size() - 4));
@@ -423,7 +424,7 @@ TEST_F(LoaderTest, DamagedCompressedFilesGiveTheirReadErrors) {
             fs::remove_all(home.path() / "saved");
             DataFolder d = saved();
             d.writeRaw(c.file, bytes);
-            prompter.seen.clear();
+            prompter.asked.clear();
             model.clear();
             const LoadResult r = load("Site1");
             EXPECT_EQ(r.outcome, c.outcome);
@@ -443,14 +444,14 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     model.errors.push_back(CrawlError{"marker", "", ""});
     LoadResult r = load("site1");
     EXPECT_EQ(r.outcome, LoadResult::Outcome::Declined);
-    ASSERT_EQ(prompter.seen.size(), 1u);
-    EXPECT_EQ(prompter.seen[0].text, "「site1」は既に開かれています。\n開き直しますか？");
-    EXPECT_EQ(prompter.seen[0].buttons, PromptButtons::YesNo);
-    EXPECT_EQ(prompter.seen[0].preselected, PromptAnswer::No);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, "「site1」は既に開かれています。\n開き直しますか？");
+    EXPECT_EQ(prompter.asked[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompter.asked[0].preselected, PromptAnswer::No);
     EXPECT_EQ(model.errors.back().address, "marker");
 
     // Unsaved changes: Cancel stops, Yes saves first, a failed save stops.
-    prompter.seen.clear();
+    prompter.asked.clear();
     options.overwriteEnabled = true;
     int saves = 0;
     bool saveWorks = false;
@@ -460,8 +461,8 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     };
     prompter.script = {PromptAnswer::Cancel};
     EXPECT_EQ(load("Other").outcome, LoadResult::Outcome::Declined);
-    EXPECT_EQ(prompter.seen[0].text, "「Site1」のデータが更新されています。\n上書きしますか？");
-    EXPECT_EQ(prompter.seen[0].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(prompter.asked[0].text, "「Site1」のデータが更新されています。\n上書きしますか？");
+    EXPECT_EQ(prompter.asked[0].buttons, PromptButtons::YesNoCancel);
     prompter.script = {PromptAnswer::Yes};
     EXPECT_EQ(load("Site1").outcome, LoadResult::Outcome::Declined);
     EXPECT_EQ(saves, 1);
@@ -471,14 +472,14 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     EXPECT_EQ(saves, 2);
 
     // A running link check refuses at once.
-    prompter.seen.clear();
+    prompter.asked.clear();
     options.externalLinkCheckRunning = true;
     r = load("Site1");
     EXPECT_EQ(r.outcome, LoadResult::Outcome::Declined);
     EXPECT_TRUE(r.showExternalLinkList);
-    ASSERT_EQ(prompter.seen.size(), 1u);
-    EXPECT_EQ(prompter.seen[0].caption, "情報");
-    EXPECT_EQ(prompter.seen[0].text,
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].caption, "情報");
+    EXPECT_EQ(prompter.asked[0].text,
               "外部リンクのチェックを実行中です。\r\nチェック終了まで待つか、チェックを中止してください。");
 }
 
@@ -497,7 +498,7 @@ TEST_F(LoaderTest, SavedNamesThatLeadNowhere) {
     // A folder that was moved away.
     saved("Site2");
     fs::rename(home.path() / "saved" / "Site2", home.path() / "moved");
-    prompter.seen.clear();
+    prompter.asked.clear();
     EXPECT_EQ(load("Site2").outcome, LoadResult::Outcome::Failed);
     EXPECT_EQ(prompter.texts(), (Lines{"フォルダ " + (home.path() / "saved" / "Site2").string() +
                                        " が見つかりません。移動・削除・リネームされた可能性があります。"}));
@@ -524,7 +525,7 @@ TEST_F(LoaderTest, SearchDataFromEitherForm) {
     EXPECT_EQ(again.searchDataText, "検索データ\r\n");
 
     d.writeRaw("Search.cvz", "broken");
-    prompter.seen.clear();
+    prompter.asked.clear();
     SiteModel third;
     ASSERT_TRUE(loadSiteData("Site1", third, prompter, progress, options).loaded());
     EXPECT_EQ(prompter.texts(), (Lines{"Search.cvz の展開に失敗しました。"}));

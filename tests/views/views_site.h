@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/prompter.h"
 #include "sitedata/site_loader.h"
 #include "sitedata/site_model.h"
+#include "support/scripted_prompter.h"
 
 // The crawled site of tests/data/views_site, loaded as the last run's data
 // from a copy in `programFolder`. Folders: "http://", the host, img, sub,
@@ -13,15 +13,6 @@
 namespace corvane::test {
 
 inline const std::string kViewsHost = "http://127.0.0.1:8631";
-
-class AnswerPrompter : public Prompter {
-public:
-    PromptAnswer ask(const PromptRequest& r) override {
-        return r.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-};
 
 inline std::filesystem::path viewsSiteSource() {
     const char* data = std::getenv("CORVANE_TEST_DATA");
@@ -35,7 +26,7 @@ inline LoadResult loadViewsSite(const std::filesystem::path& programFolder, Site
     for (const auto& e : fs::directory_iterator(viewsSiteSource()))
         if (e.path().extension() != ".md")
             fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
-    AnswerPrompter prompter;
+    ScriptedPrompter prompter;
     LoadOptions options;
     options.environment.programFolder = programFolder;
     options.environment.configFile = programFolder / "CORVX.ini";

@@ -7,6 +7,7 @@
 
 #include "app/ui/main_window.h"
 #include "support/http_test_server.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/link_lists.h"
 #include "views/page_lists.h"
@@ -16,18 +17,6 @@
 using namespace corvane;
 
 namespace {
-
-class YesPrompter : public Prompter {
-public:
-    std::vector<PromptRequest> shown;
-    PromptAnswer ask(const PromptRequest& r) override {
-        shown.push_back(r);
-        return r.buttons == PromptButtons::Ok || r.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
-                                                                                      : PromptAnswer::Yes;
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-};
 
 // An index linking to slow pages, a redirect back to the index, a missing
 // page and an address on another host.
@@ -58,7 +47,7 @@ private slots:
         test::LocalHttpServer server;
         serveSite(server, 12);
         test::TempHome home;
-        YesPrompter prompter;
+        test::ScriptedPrompter prompter;
         MainWindowOptions o;
         o.folder = home.path();
         o.prompter = &prompter;

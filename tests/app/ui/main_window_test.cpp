@@ -5,52 +5,18 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <chrono>
-#include <deque>
 #include <thread>
 
 #include "app/ui/main_window.h"
 #include "views/page_lists.h"
 #include "views/ui/list_models.h"
 #include "support/http_test_server.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 using namespace corvane;
 
 namespace {
-
-// Answers from a script and keeps every request it was shown.
-class ScriptedPrompter : public Prompter {
-public:
-    struct Shown {
-        PromptRequest request;
-        bool withCheck = false;
-    };
-    std::vector<Shown> shown;
-    std::deque<PromptAnswer> answers;  // Yes or Ok by default
-    bool tick = false;
-
-    PromptAnswer ask(const PromptRequest& r) override {
-        shown.push_back({r, false});
-        return next(r);
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
-        shown.push_back({r, true});
-        dontShowAgain = tick;
-        return next(r);
-    }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-
-private:
-    PromptAnswer next(const PromptRequest& r) {
-        if (!answers.empty()) {
-            PromptAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return r.buttons == PromptButtons::Ok || r.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
-                                                                                      : PromptAnswer::Yes;
-    }
-};
 
 // A site of an index page linking to `count` pages, each answered after
 // `delay`, so a run lasts long enough to be stopped.
@@ -73,7 +39,7 @@ void serveSite(test::LocalHttpServer& server, int count, std::chrono::millisecon
 
 struct Fixture {
     test::TempHome home;
-    ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> window;
 
     explicit Fixture(std::vector<std::string> args = {}) {
@@ -107,11 +73,11 @@ private slots:
         f.type(address.toStdString());
         f.window->startCrawl();
         if (caption.isEmpty()) {
-            QVERIFY(f.prompter.shown.empty());
+            QVERIFY(f.prompter.asked.empty());
         } else {
-            QCOMPARE(f.prompter.shown.size(), size_t(1));
-            QCOMPARE(QString::fromStdString(f.prompter.shown[0].request.caption), caption);
-            QCOMPARE(f.prompter.shown[0].request.icon, PromptIcon::Error);
+            QCOMPARE(f.prompter.asked.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(f.prompter.asked[0].caption), caption);
+            QCOMPARE(f.prompter.asked[0].icon, PromptIcon::Error);
         }
         QVERIFY(f.window->runnerAction()->isEnabled());
         QVERIFY(!f.window->gaugeShown());
@@ -124,27 +90,26 @@ private slots:
         const int port = test::unusedLoopbackPort();
         const std::string bare = "127.0.0.1:" + std::to_string(port) + "/";
         f.type(bare);
-        f.prompter.tick = true;
-        f.prompter.answers = {PromptAnswer::No};
+        f.prompter.script = {{PromptAnswer::No, true}};  // ticked
         f.window->startCrawl();
-        QVERIFY(f.prompter.shown.size() >= 2);
-        QVERIFY(f.prompter.shown[0].withCheck);
-        QCOMPARE(f.prompter.shown[0].request.icon, PromptIcon::Warning);
-        QVERIFY(f.prompter.shown[0].request.text.find("自動補正しますか？") != std::string::npos);
+        QVERIFY(f.prompter.asked.size() >= 2);
+        QVERIFY(f.prompter.asked[0].withCheck);
+        QCOMPARE(f.prompter.asked[0].icon, PromptIcon::Warning);
+        QVERIFY(f.prompter.asked[0].text.find("自動補正しますか？") != std::string::npos);
         // No leaves the address as it was, and it names no file.
-        QCOMPARE(f.prompter.shown[1].request.text, "ファイル " + bare + " が見つかりません。");
+        QCOMPARE(f.prompter.asked[1].text, "ファイル " + bare + " が見つかりません。");
         QCOMPARE(f.ini().readString("options", "warn_before_spellcheck"), std::string("0"));
 
         // Asked no more: the address is corrected at once and the run starts;
         // nothing answers there, so it ends without a page.
-        f.prompter.shown.clear();
+        f.prompter.asked.clear();
         QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
         f.window->startCrawl();
-        QVERIFY(std::none_of(f.prompter.shown.begin(), f.prompter.shown.end(),
+        QVERIFY(std::none_of(f.prompter.asked.begin(), f.prompter.asked.end(),
                              [](auto& s) { return s.withCheck; }));
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
         QCOMPARE(f.window->addressBox()->currentText().toStdString(), "http://" + bare);
-        QCOMPARE(f.prompter.shown.back().request.text, std::string("HTML データを取得できませんでした。"));
+        QCOMPARE(f.prompter.asked.back().text, std::string("HTML データを取得できませんでした。"));
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Corvane"));
     }
 
@@ -153,12 +118,12 @@ private slots:
         serveSite(server, 1, std::chrono::milliseconds(0));
         Fixture f;
         f.type(server.url("/old"));
-        f.prompter.answers = {PromptAnswer::No};
+        f.prompter.script = {PromptAnswer::No};
         f.window->startCrawl();
-        QCOMPARE(f.prompter.shown.size(), size_t(2));
-        QCOMPARE(f.prompter.shown[0].request.caption, std::string("リダイレクトを検出しました"));
-        QVERIFY(f.prompter.shown[0].request.text.find(server.url("/index.html")) != std::string::npos);
-        QCOMPARE(f.prompter.shown[1].request.caption, std::string("リダイレクトによるミッション失敗"));
+        QCOMPARE(f.prompter.asked.size(), size_t(2));
+        QCOMPARE(f.prompter.asked[0].caption, std::string("リダイレクトを検出しました"));
+        QVERIFY(f.prompter.asked[0].text.find(server.url("/index.html")) != std::string::npos);
+        QCOMPARE(f.prompter.asked[1].caption, std::string("リダイレクトによるミッション失敗"));
         QVERIFY(!f.window->control().crawlRunning());
     }
 
@@ -218,9 +183,9 @@ private slots:
         f.type(server.url("/index.html"));
         f.window->startCrawl();
         QTRY_VERIFY_WITH_TIMEOUT(f.pages() >= 1, 20000);
-        f.prompter.answers = {PromptAnswer::No};
+        f.prompter.script = {PromptAnswer::No};
         QVERIFY(!f.window->close());
-        const auto& q = f.prompter.shown.back().request;
+        const auto& q = f.prompter.asked.back();
         QCOMPARE(q.text, std::string("データの読み取り中です。終了しますか？"));
         QCOMPARE(q.caption, std::string("確認"));
         QVERIFY(q.hasPreselected && q.preselected == PromptAnswer::No);

@@ -25,37 +25,12 @@
 #include "app/ui/saved_data_windows.h"
 #include "sitedata/saved_data_registry.h"
 #include "support/http_test_server.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 using namespace corvane;
 
 namespace {
-
-class ScriptedPrompter : public Prompter {
-public:
-    std::vector<PromptRequest> shown;
-    std::deque<PromptAnswer> answers;  // Yes or Ok by default
-    std::function<void(const PromptRequest&)> onAsk;
-
-    PromptAnswer ask(const PromptRequest& r) override {
-        shown.push_back(r);
-        if (onAsk) onAsk(r);
-        if (!answers.empty()) {
-            PromptAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return r.buttons == PromptButtons::Ok || r.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok
-                                                                                      : PromptAnswer::Yes;
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool&) override { return ask(r); }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-    bool sawCaption(const std::string& caption) const {
-        for (const auto& r : shown)
-            if (r.caption == caption) return true;
-        return false;
-    }
-};
 
 // Each time a save form comes up, the next step fills or cancels it; the
 // names it was prefilled with are kept.
@@ -147,7 +122,7 @@ private slots:
         std::ofstream(home.path() / "Site" / "Site.exp") << "[site_data]\r\nURL=http://example.test/\r\n";
         SavedDataRegistry registry(home.file("CORVX.ini"), home.path());
         registry.put("Site", (home.path() / "Site").string(), true);
-        ScriptedPrompter prompter;
+        test::ScriptedPrompter prompter;
         DataIdentity open;
         RenameDataDialog renamer(registry, "Site", prompter, &open);
         renamer.pages()->setCurrentIndex(page);
@@ -165,7 +140,7 @@ private slots:
         if (!ok) return;
         renamer.okButton()->click();
         QVERIFY2(renamer.result() == QDialog::Accepted,
-                 prompter.shown.empty() ? "" : prompter.shown.back().text.c_str());
+                 prompter.asked.empty() ? "" : prompter.asked.back().text.c_str());
         const auto entry = registry.find(renamer.resultName());
         QVERIFY(entry.has_value());
         QVERIFY(std::filesystem::is_directory(entry->folder));
@@ -180,14 +155,14 @@ private slots:
         std::filesystem::create_directories(home.path() / "Data");
         SavedDataRegistry registry(home.file("CORVX.ini"), home.path());
         registry.put("Data", (home.path() / "Data").string(), true);
-        ScriptedPrompter prompter;
+        test::ScriptedPrompter prompter;
         RenameDataDialog renamer(registry, "Data", prompter, nullptr);
         renamer.nameEdit()->setText(QStringLiteral("New"));
         QVERIFY(renamer.okButton()->isEnabled());
         renamer.okButton()->click();
         QCOMPARE(renamer.result(), int(QDialog::Rejected));
-        QCOMPARE(prompter.shown.size(), size_t(1));
-        QCOMPARE(prompter.shown[0].caption, std::string("警告"));
+        QCOMPARE(prompter.asked.size(), size_t(1));
+        QCOMPARE(prompter.asked[0].caption, std::string("警告"));
         QVERIFY(std::filesystem::exists(home.path() / "Data"));
         QVERIFY(registry.find("Data").has_value());
     }
@@ -207,7 +182,7 @@ private slots:
             res.set_content("<html><head><title>slow</title></head></html>", "text/html");
         });
         server.start();
-        ScriptedPrompter prompter;
+        test::ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
         QSignalSpy ended(w.get(), &MainWindow::runEnded);
         w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
@@ -239,7 +214,7 @@ private slots:
         test::TempHome home;
         test::LocalHttpServer server;
         serveSite(server);
-        ScriptedPrompter prompter;
+        test::ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
         QVERIFY(!w->saveAsAction()->isEnabled());
         QVERIFY(!w->restoreButton()->isEnabled());
@@ -295,7 +270,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
         QVERIFY(w->changeLog().contains(Change::Crawl));
         QVERIFY(w->overwriteAction()->isEnabled());
-        prompter.shown.clear();
+        prompter.asked.clear();
         w->overwriteAction()->trigger();
         QVERIFY(prompter.sawCaption("データ更新"));
         QVERIFY(w->changeLog().empty());
@@ -304,7 +279,7 @@ private slots:
 
         // A new window opens saved data from the start page's link and
         // fills its lists from it.
-        prompter.shown.clear();
+        prompter.asked.clear();
         w = makeWindow(home, prompter);
         QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 0);
         static_cast<TextBrowserWidget*>(w->startBrowser())->followLink("CORVX03XSitezzz");
@@ -376,7 +351,7 @@ private slots:
         std::filesystem::copy(home.path() / "Second", home.path() / "elsewhere" / "Copy");
         std::filesystem::rename(home.path() / "elsewhere" / "Copy" / "Second.exp",
                                 home.path() / "elsewhere" / "Copy" / "Copied.exp");
-        prompter.shown.clear();
+        prompter.asked.clear();
         QVERIFY(!w->importDescription(home.path() / "_TemporaryData" / "_TemporaryData.exp"));
         QVERIFY(prompter.sawCaption("登録不可"));
         // The import command asks for the file with a file dialog.
@@ -408,10 +383,10 @@ private slots:
         // Deleting the selected entries asks once and empties the list.
         list->refresh();
         list->list()->selectAll();
-        prompter.shown.clear();
+        prompter.asked.clear();
         list->deleteSelected();
-        QCOMPARE(prompter.shown.size(), size_t(1));
-        QCOMPARE(prompter.shown[0].text,
+        QCOMPARE(prompter.asked.size(), size_t(1));
+        QCOMPARE(prompter.asked[0].text,
                  std::string("これらのフォルダとフォルダ内のすべてのファイルを削除してもよろしいですか?"));
         QVERIFY(registeredNames(*w).empty());
         QVERIFY(!std::filesystem::exists(home.path() / "Renamed"));
@@ -420,10 +395,10 @@ private slots:
         QVERIFY(!list->openButton()->isEnabled());
         QVERIFY(!list->deleteButton()->isEnabled());
         QVERIFY(startPage(*w).find("登録済みデータ") == std::string::npos);
-        prompter.shown.clear();
+        prompter.asked.clear();
         list->openSelected();
-        QCOMPARE(prompter.shown.size(), size_t(1));
-        QCOMPARE(prompter.shown[0].text, std::string("登録データがありません。"));
+        QCOMPARE(prompter.asked.size(), size_t(1));
+        QCOMPARE(prompter.asked[0].text, std::string("登録データがありません。"));
     }
 };
 

@@ -8,18 +8,12 @@
 #include "common/ini.h"
 #include "platform/web/webengine_browser.h"
 #include "support/http_test_server.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 using namespace corvane;
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    PromptAnswer ask(const PromptRequest&) override { return PromptAnswer::Ok; }
-    PromptAnswer askWithCheck(const PromptRequest&, bool&) override { return PromptAnswer::Ok; }
-    int choose(const std::string&, const std::string&, const std::vector<std::string>&, int p) override { return p; }
-};
 
 // The script's result once the page has answered it.
 QString evaluated(Browser& browser, const std::string& script) {
@@ -65,7 +59,7 @@ private slots:
         });
         server.start();
 
-        SilentPrompter prompter;
+        test::ScriptedPrompter prompter;
         MainWindowOptions o;
         o.folder = home.path();
         o.prompter = &prompter;

@@ -10,6 +10,7 @@
 #include "app/ui/main_window.h"
 #include "views/ui/list_models.h"
 #include "views/ui/site_list_view.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/ui/folder_models.h"
 #include "views/ui/folder_pane.h"
@@ -23,7 +24,7 @@ class FolderPaneWindowTest : public QObject {
 
 private:
     test::TempHome* home_ = nullptr;
-    test::AnswerPrompter prompter_;
+    test::ScriptedPrompter prompter_;
     MainWindow* window_ = nullptr;
 
     QTableView* list(ListTab tab) const { return window_->listView(tab)->table(); }

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/ui/main_window.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/list_models.h"
@@ -22,7 +23,7 @@ class LinkRelationsWindowTest : public QObject {
 
 private:
     test::TempHome* home_ = nullptr;
-    test::AnswerPrompter prompter_;
+    test::ScriptedPrompter prompter_;
     MainWindow* window_ = nullptr;
 
     static QStringList texts(const QMenu* menu) {
