@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "common/prompter.h"
 
 // The questions and messages of starting and ending a crawl run.
 namespace corvane {
@@ -20,5 +23,11 @@ inline constexpr const char* kRedirectFailedCaption = "リダイレクトによ�
 inline constexpr const char* kNoHtmlDataText = "HTML データを取得できませんでした。";
 inline constexpr const char* kNoHtmlDataCaption = "無効なサイトデータ";
 inline constexpr const char* kProgramTitle = "Corvane";
+
+// A box of the run's start or end.
+inline PromptRequest controlPrompt(std::string text, std::string caption, PromptIcon icon,
+                                   PromptButtons buttons = PromptButtons::Ok) {
+    return PromptRequest{std::move(text), std::move(caption), icon, buttons};
+}
 
 }  // namespace corvane

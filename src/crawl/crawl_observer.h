@@ -33,9 +33,9 @@ struct CrawlActivity {
         Updating,       // the data `address` names is saved over
     };
     Kind kind = Kind::Idle;
-    std::string address;  // as shown to the user
-    std::string size;     // the page's size as the data files hold it
-    std::string text;
+    std::string address{};  // as shown to the user
+    std::string size{};     // the page's size as the data files hold it
+    std::string text{};
     std::uint64_t bytes = 0;
     long long count = 0;
     int share = 0;

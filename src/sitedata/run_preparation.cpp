@@ -1,0 +1,54 @@
+#include "sitedata/run_preparation.h"
+
+#include "common/linefile.h"
+#include "sitedata/data_files.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withoutDefaultMark(const std::string& address) {
+    constexpr std::string_view kMark = "[default]";
+    if (address.ends_with(kMark)) return address.substr(0, address.size() - kMark.size());
+    return address;
+}
+
+}  // namespace
+
+void clearForNewRun(SiteModel& model, const fs::path& programFolder, const fs::path& dataFolder) {
+    DataIdentity identity = model.identity;
+    model.clear();
+    model.identity = identity;
+    fs::remove_all(dataFolder);
+    // The search data of the last run goes with it.
+    fs::remove_all(programFolder / "TMP_");
+    fs::remove(programFolder / "url.tmp");
+    fs::remove(programFolder / "Data.dbf");
+    for (auto key : datafile::kInitialIconKeys) model.iconNames.append(std::string(key));
+}
+
+void clearFolders(SiteModel& model) {
+    model.folderPaths.clear();
+    model.folderInfos.clear();
+    model.folders.clear();
+}
+
+void prepareErrorRecheck(SiteModel& model, const fs::path& dir) {
+    model.queue.clear();
+    model.checked.clear();
+    for (auto& p : model.pages()) model.checked.append(withoutDefaultMark(p.address));
+    for (auto& r : model.resources()) model.checked.append(r.address);
+    for (auto& o : model.externalLinks) model.checked.append(o.address);
+    for (auto& r : model.redirects()) model.checked.append(r.source);
+    for (auto& e : model.errors) model.queue.append(e.address);
+    model.errors.clear();
+    fs::create_directories(dir);
+    writeCp932Lines(dir / datafile::kErrata, {});
+    fs::remove(dir / datafile::kError);
+    writeCp932Lines(dir / datafile::kRequests, model.queue.toVector());
+    writeCp932Lines(dir / datafile::kDequeued, {});
+    writeCp932Lines(dir / datafile::kChecked, model.checked.toVector());
+}
+
+}  // namespace corvane
