@@ -1,14 +1,11 @@
 #include "app/ui/main_window.h"
 
-#include <optional>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +16,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -33,17 +29,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/address_history.h"
 #include "config/agent_names.h"
 #include "config/config_migration.h"
 #include "config/settings.h"
 #include "app/start_page.h"
+#include "app/ui/address_bar.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
-#include "url/url_encoding.h"
 #include "views/ui/error_list_view.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/page_list_view.h"
@@ -81,56 +76,7 @@ std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     return folder;
 }
 
-// The indicator a crawl activity sets; none where it keeps the one shown.
-std::optional<CrawlIndicator> indicatorFor(CrawlActivity::Kind kind) {
-    using K = CrawlActivity::Kind;
-    switch (kind) {
-    case K::Probing:
-    case K::Stopping: return std::nullopt;
-    case K::Starting:
-    case K::SeekingEntry:
-    case K::Reading: return CrawlIndicator::Running;
-    case K::Connecting: return CrawlIndicator::Connecting;
-    case K::Analysing:
-    case K::AnalysisShare:
-    case K::Analysed: return CrawlIndicator::Analysing;
-    case K::Idle:
-    case K::FolderStep:
-    case K::FilesFound:
-    case K::Finishing:
-    case K::Updating: return CrawlIndicator::Idle;
-    }
-    return std::nullopt;
-}
-
-QIcon indicatorImage(CrawlIndicator state) {
-    QStyle* s = QApplication::style();
-    switch (state) {
-    case CrawlIndicator::Running: return s->standardIcon(QStyle::SP_MediaPlay);
-    case CrawlIndicator::Connecting: return s->standardIcon(QStyle::SP_BrowserReload);
-    case CrawlIndicator::Analysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case CrawlIndicator::SavedData: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    case CrawlIndicator::Idle: break;
-    }
-    return s->standardIcon(QStyle::SP_ComputerIcon);
-}
-
 }  // namespace
-
-// The crawl gauge: its caption is the percentage, "％完了：" and the
-// address, taken as it is (no placeholders inside the address).
-class GaugeBar : public QProgressBar {
-public:
-    using QProgressBar::QProgressBar;
-    void setCaption(QString caption) {
-        caption_ = std::move(caption);
-        update();
-    }
-    QString text() const override { return caption_; }
-
-private:
-    QString caption_;
-};
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
@@ -314,35 +260,13 @@ void MainWindow::createToolBars() {
     bar->addAction(recheckAction_);
 
     addToolBarBreak();
-    QToolBar* addressBar = addToolBar(QStringLiteral("アドレスバー"));
-    addressBar->setObjectName(QStringLiteral("addressbar"));
-    addressBar->addWidget(new QLabel(QStringLiteral(" アドレス ")));
-    addressStack_ = new QStackedWidget(addressBar);
-    uriCombo_ = new QComboBox(addressStack_);
-    uriCombo_->setObjectName(QStringLiteral("URICombo"));
-    uriCombo_->setEditable(true);
-    uriCombo_->setInsertPolicy(QComboBox::NoInsert);
-    uriCombo_->setMaxVisibleItems(20);
-    uriCombo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    uriCombo_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    uriCombo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    grad_ = new GaugeBar(addressStack_);
-    grad_->setObjectName(QStringLiteral("Grad"));
-    grad_->setRange(0, 100);
-    grad_->setAlignment(Qt::AlignCenter);
-    addressStack_->addWidget(uriCombo_);
-    addressStack_->addWidget(grad_);
-    addressStack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    addressBar->addWidget(addressStack_);
-    iconBox_ = new QLabel(addressBar);
-    iconBox_->setObjectName(QStringLiteral("IconBox"));
-    iconBox_->setPixmap(indicatorImage(CrawlIndicator::Idle).pixmap(20, 20));
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
-    iconBox_->setContentsMargins(6, 0, 6, 0);
-    addressBar->addWidget(iconBox_);
+    addressBar_ = new AddressBar(*control_, this);
+    addToolBar(addressBar_);
+    connect(addressBar_, &AddressBar::gaugeCaptionChanged, this,
+            [this](const QString& caption) { setWindowTitle(QStringLiteral(" ") + caption); });
 
-    connect(uriCombo_, &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
-    connect(uriCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    connect(addressBox(), &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
+    connect(addressBox()->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         // Enter opens the address in the preview when it does not start a
         // crawl; the preview command comes with the preview window.
         if (control_->settings.startAfterEnter) startCrawl();
@@ -539,34 +463,8 @@ QWidget* MainWindow::listTab(ListTab tab) const { return lists_[static_cast<int>
 QString MainWindow::statusLine() const { return stat_->text(); }
 QString MainWindow::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
 QString MainWindow::progressText(int panel) const { return stat2_.at(panel)->text(); }
-bool MainWindow::gaugeShown() const { return addressStack_->currentWidget() == grad_; }
-
-std::vector<std::string> MainWindow::savedUrls() const {
-    std::vector<std::string> urls;
-    try {
-        for (auto& e : readSavedDataEntries(control_->ini())) urls.push_back(e.url);
-    } catch (const std::exception&) {
-    }
-    return urls;
-}
-
-void MainWindow::fillAddressHistory() {
-    std::vector<std::string> history;
-    try {
-        history = readAddressHistory(control_->ini());
-    } catch (const std::exception&) {
-    }
-    const std::vector<std::string> saved = savedUrls();
-    const QSignalBlocker block(uriCombo_);
-    const QString text = uriCombo_->currentText();
-    uriCombo_->clear();
-    for (const auto& entry : history) {
-        bool isSaved = false;
-        for (const auto& url : saved) isSaved = isSaved || url == entry || displayAddress(url) == entry;
-        uriCombo_->addItem(style()->standardIcon(isSaved ? QStyle::SP_DriveHDIcon : QStyle::SP_FileLinkIcon), q(entry));
-    }
-    uriCombo_->setEditText(text);
-}
+QComboBox* MainWindow::addressBox() const { return addressBar_->addressBox(); }
+bool MainWindow::gaugeShown() const { return addressBar_->gaugeShown(); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -589,13 +487,13 @@ void MainWindow::firstShow() {
     if (s.windowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     menuBar()->setVisible(s.menuBar);
 
-    fillAddressHistory();
-    if (!commandLine_.address.empty()) uriCombo_->setEditText(q(commandLine_.address));
-    else if (uriCombo_->count() > 0) uriCombo_->setCurrentIndex(0);
+    addressBar_->fillAddressHistory();
+    if (!commandLine_.address.empty()) addressBox()->setEditText(q(commandLine_.address));
+    else if (addressBox()->count() > 0) addressBox()->setCurrentIndex(0);
 
     buildStartPage();
     viewer_->blank();
-    addressTextChanged(uriCombo_->currentText());
+    addressTextChanged(addressBox()->currentText());
     // Per-address values of the box were just read; this run's switches stay on top.
     applyCommandLine(commandLine_, control_->settings, control_->site);
 
@@ -608,7 +506,7 @@ void MainWindow::firstShow() {
     } else {
         writeWelcomePage();
     }
-    uriCombo_->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
+    addressBox()->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
     updateSaveCommands();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
 }
@@ -678,7 +576,7 @@ void MainWindow::startCrawl() {
         show();
         activateWindow();
     }
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     if (control_->start() == StartResult::Started) control_->runOnThread();
     else showModelLists();
 }
@@ -713,7 +611,7 @@ void MainWindow::recheckErrors() {
 void MainWindow::activity(const CrawlActivity& now) {
     const bool gauge = gaugeAction_->isChecked();
     stat_->setText(q(activityText(now, gauge)));
-    if (const auto state = indicatorFor(now.kind)) showIndicator(*state);
+    addressBar_->activity(now);
     if (now.kind == CrawlActivity::Kind::AnalysisShare) {
         prog_->setValue(now.share);
         prog_->setVisible(gauge);
@@ -736,22 +634,10 @@ void MainWindow::progress(const CrawlProgress& p) {
     const auto texts = progressTexts(p);
     stat2_[0]->setText(q(texts[1]));
     stat2_[1]->setText(q(texts[0]));
-    if (!p.over) showCrawlPercent(p.percent);
+    addressBar_->progress(p);
 }
 
-void MainWindow::showCrawlPercent(int percent) {
-    grad_->setValue(percent);
-    const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->requestedAddress);
-    grad_->setCaption(caption);
-    setWindowTitle(QStringLiteral(" ") + caption);
-}
-
-void MainWindow::showIndicator(CrawlIndicator state) { iconBox_->setPixmap(indicatorImage(state).pixmap(20, 20)); }
-
-void MainWindow::startAddressMoved(const std::string& display) {
-    const QSignalBlocker block(uriCombo_);
-    uriCombo_->setEditText(q(display));
-}
+void MainWindow::startAddressMoved(const std::string& display) { addressBar_->startAddressMoved(display); }
 
 void MainWindow::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
     stat_->setText(q(text));
@@ -824,10 +710,7 @@ void MainWindow::refusedForOtherWork(const BusyWork& busy) {
     switchToTab(tabExplaining(busy));
 }
 
-void MainWindow::addressCorrected(const std::string& text) {
-    const QSignalBlocker block(uriCombo_);
-    uriCombo_->setEditText(q(text));
-}
+void MainWindow::addressCorrected(const std::string& text) { addressBar_->addressCorrected(text); }
 
 void MainWindow::updateListStatus() {
     if (!statusBar1_) return;
@@ -858,10 +741,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     if (!resume) takeIconKeys(false);
     updateLinkCommands();
     countTexts_ = {};
-    addressStack_->setCurrentWidget(grad_);
-    grad_->setValue(0);
-    showCrawlPercent(0);
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアクティブ"));
+    addressBar_->runPreparing();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_, listAction_, importAction_, recheckAction_})
         a->setEnabled(false);
     restoreButton_->setEnabled(false);
@@ -903,15 +783,9 @@ void MainWindow::runFinished(const RunSummary& summary) {
     updateStopCommand();
     recheckAction_->setEnabled(!model_.errors.empty());
 
-    fillAddressHistory();
-    if (uriCombo_->count() > 0) {
-        const QSignalBlocker block(uriCombo_);
-        uriCombo_->setCurrentIndex(0);
-    }
-    addressStack_->setCurrentWidget(uriCombo_);
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
+    addressBar_->runFinished();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     updateStopCommand();
 
     // The crawler has ended: the lists read the site model again.
@@ -925,7 +799,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
 
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
-    showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
+    addressBar_->showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
     for (char letter : control_->changeLog())

@@ -23,7 +23,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QStackedWidget;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
@@ -31,10 +30,10 @@ class QToolButton;
 
 namespace corvane {
 
+class AddressBar;
 class FolderPane;
 class LinkCountWindow;
 struct LinkMenuHandler;
-class GaugeBar;
 class MessageBoxPrompter;
 class PageListView;
 class ResourceListView;
@@ -47,9 +46,6 @@ class SavedDataRegistry;
 class SoundPlayer;
 class LoadingWindow;
 class SavedDataListWindow;
-
-// States of the crawl indicator beside the address box.
-enum class CrawlIndicator { Idle, Running, Connecting, Analysing, SavedData };
 
 struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
@@ -91,7 +87,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Parts, for the commands of other windows and for tests.
-    QComboBox* addressBox() const { return uriCombo_; }
+    QComboBox* addressBox() const;
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -155,9 +151,7 @@ private:
     void runFinished(const RunSummary& summary) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
 
-    void showIndicator(CrawlIndicator state);
     void switchToTab(ListTab tab);
-    void showCrawlPercent(int percent);
     void playSound(SoundCue cue, const std::string& setting);
 
     void createActions();
@@ -167,7 +161,6 @@ private:
     void createStatusBars();
     void firstShow();
     bool closeQuery();
-    void fillAddressHistory();
     void addressTextChanged(const QString& text);
     void updateStopCommand();
     void updateListStatus();
@@ -177,7 +170,6 @@ private:
     void writeWelcomePage();
     void writeCrawlingPage();
     void showNotice(const QString& text);
-    std::vector<std::string> savedUrls() const;
     void createSavedDataCommands();
     // The tool bars, the address bar and the folder tree.
     std::vector<QWidget*> controlsDisabledWhileSaving() const;
@@ -228,10 +220,7 @@ private:
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;
 
-    QComboBox* uriCombo_ = nullptr;
-    GaugeBar* grad_ = nullptr;
-    QStackedWidget* addressStack_ = nullptr;
-    QLabel* iconBox_ = nullptr;
+    AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;
     QAction* startMenu_ = nullptr;
     QAction* stopBtn_ = nullptr;

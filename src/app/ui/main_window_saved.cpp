@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/ui/main_window.h"
+#include "app/ui/address_bar.h"
 #include "app/start_page.h"
 #include "views/ui/site_list_view.h"
 #include "app/ui/saved_data_windows.h"
@@ -133,7 +134,7 @@ void MainWindow::showSavedList() {
 
 void MainWindow::savedListChanged() {
     buildStartPage();
-    fillAddressHistory();
+    addressBar_->fillAddressHistory();
     updateSaveCommands();
 }
 
@@ -177,7 +178,7 @@ void MainWindow::saveAsCommand() {
         if (result == SaveAsResult::AskAgain) continue;
         if (result == SaveAsResult::Saved) {
             control_->overwriteSaveEnabled = false;
-            showIndicator(CrawlIndicator::SavedData);
+            addressBar_->showIndicator(CrawlIndicator::SavedData);
             stat_->setText(q(model_.identity.currentDataName));
         }
         break;
@@ -289,16 +290,16 @@ bool MainWindow::openSavedData(const std::string& name) {
     control_->site = result.siteValues;
     fillListsFromModel();
     {
-        const QSignalBlocker block(uriCombo_);
-        uriCombo_->setEditText(q(displayAddress(model_.identity.startAddress)));
+        const QSignalBlocker block(addressBox());
+        addressBox()->setEditText(q(displayAddress(model_.identity.startAddress)));
     }
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     // The same panels as during a run: what is left, then what is done.
     stat2_[0]->setText(q(result.uncheckedStatus));
     stat2_[1]->setText(q(result.checkedStatus));
     stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
                                                 : model_.identity.currentDataName));
-    showIndicator(CrawlIndicator::SavedData);
+    addressBar_->showIndicator(CrawlIndicator::SavedData);
     SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
     if (result.startPage)
