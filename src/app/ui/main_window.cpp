@@ -6,17 +6,14 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -34,6 +31,7 @@
 #include "config/settings.h"
 #include "app/start_page.h"
 #include "app/ui/address_bar.h"
+#include "app/ui/crawl_status_bar.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
@@ -59,12 +57,9 @@ std::string u(const QString& s) { return s.toStdString(); }
 constexpr const char* kWindowTitle = "Corvane";
 constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
 
-// The sub status bar: a count panel per list in count order, then the note.
-constexpr int kNotePanel = 5;
-// The count panel of each list tab.
-constexpr int kPanelOf[5] = {static_cast<int>(CountedList::Pages), static_cast<int>(CountedList::Resources),
-                             static_cast<int>(CountedList::ExternalLinks), static_cast<int>(CountedList::Errors),
-                             static_cast<int>(CountedList::Redirects)};
+// The count of each list tab.
+constexpr CountedList kCountOf[5] = {CountedList::Pages, CountedList::Resources, CountedList::ExternalLinks,
+                                     CountedList::Errors, CountedList::Redirects};
 
 std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
@@ -97,8 +92,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     createActions();
     createMenus();
     createToolBars();
-    createCentre();
+    // Before the centre, which places the count panels.
     createStatusBars();
+    createCentre();
 
     // The switches change this run's options only.
     applyCommandLine(commandLine_, control_->settings, control_->site);
@@ -149,9 +145,7 @@ void MainWindow::createActions() {
     gaugeAction_ = new QAction(QStringLiteral("進行ゲージを表示(&G)"), this);
     gaugeAction_->setCheckable(true);
     gaugeAction_->setChecked(true);
-    connect(gaugeAction_, &QAction::toggled, this, [this](bool on) {
-        if (!on) prog_->hide();
-    });
+    connect(gaugeAction_, &QAction::toggled, this, [this](bool on) { crawlStatus_->setAnalysisGaugeShown(on); });
 }
 
 void MainWindow::createMenus() {
@@ -325,20 +319,7 @@ void MainWindow::createCentre() {
     statusBar1_->setFrameShadow(QFrame::Sunken);
     layout->addWidget(statusBar1_);
 
-    subStatusBar_ = new QWidget(centre);
-    subStatusBar_->setObjectName(QStringLiteral("SubStatus"));
-    auto* sub = new QHBoxLayout(subStatusBar_);
-    sub->setContentsMargins(0, 0, 0, 0);
-    sub->setSpacing(2);
-    for (int i = 0; i < 6; ++i) {
-        subStatus_[i] = new QLabel(subStatusBar_);
-        subStatus_[i]->setFrameShape(QFrame::StyledPanel);
-        subStatus_[i]->setFrameShadow(QFrame::Sunken);
-        subStatus_[i]->setMinimumWidth(i < 5 ? 110 : 200);
-        sub->addWidget(subStatus_[i], i < 5 ? 0 : 1);
-    }
-    layout->addWidget(subStatusBar_);
-    subStatusBar_->hide();
+    layout->addWidget(crawlStatus_->countPanels());
     setCentralWidget(centre);
 }
 
@@ -439,30 +420,14 @@ void MainWindow::listTabChanged() {
 }
 
 void MainWindow::createStatusBars() {
-    stat_ = new QLabel(this);
-    stat_->setObjectName(QStringLiteral("Stat"));
-    stat_->setTextFormat(Qt::PlainText);
-    stat_->setMinimumWidth(100);
-    statusBar()->addWidget(stat_, 1);
-    prog_ = new QProgressBar(this);
-    prog_->setObjectName(QStringLiteral("Prog"));
-    prog_->setRange(0, 100);
-    prog_->setMaximumWidth(120);
-    prog_->setMaximumHeight(14);
-    prog_->hide();
-    statusBar()->addPermanentWidget(prog_);
-    for (int i = 0; i < 2; ++i) {
-        stat2_[i] = new QLabel(this);
-        stat2_[i]->setObjectName(QStringLiteral("Stat2_%1").arg(i));
-        stat2_[i]->setMinimumWidth(100);
-        statusBar()->addPermanentWidget(stat2_[i]);
-    }
+    crawlStatus_ = new CrawlStatusBar(this);
+    setStatusBar(crawlStatus_);
 }
 
 QWidget* MainWindow::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
-QString MainWindow::statusLine() const { return stat_->text(); }
-QString MainWindow::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
-QString MainWindow::progressText(int panel) const { return stat2_.at(panel)->text(); }
+QString MainWindow::statusLine() const { return crawlStatus_->statusLine(); }
+QString MainWindow::subStatusText(int panel) const { return crawlStatus_->subStatusText(panel); }
+QString MainWindow::progressText(int panel) const { return crawlStatus_->progressText(panel); }
 QComboBox* MainWindow::addressBox() const { return addressBar_->addressBox(); }
 bool MainWindow::gaugeShown() const { return addressBar_->gaugeShown(); }
 
@@ -609,43 +574,29 @@ void MainWindow::recheckErrors() {
 // ---- progress of a run
 
 void MainWindow::activity(const CrawlActivity& now) {
-    const bool gauge = gaugeAction_->isChecked();
-    stat_->setText(q(activityText(now, gauge)));
+    crawlStatus_->activity(now);
     addressBar_->activity(now);
-    if (now.kind == CrawlActivity::Kind::AnalysisShare) {
-        prog_->setValue(now.share);
-        prog_->setVisible(gauge);
-    } else if (now.kind == CrawlActivity::Kind::Analysed) {
-        prog_->setValue(0);
-        prog_->hide();
-    }
 }
 
-void MainWindow::addressNote(const AddressNote& note) { subStatus_[kNotePanel]->setText(q(addressNoteText(note))); }
+void MainWindow::addressNote(const AddressNote& note) { crawlStatus_->addressNote(note); }
 
 void MainWindow::countChanged(CountedList list, std::size_t count) {
-    const auto panel = static_cast<std::size_t>(list);
-    countTexts_[panel] = countText(list, count);
-    subStatus_[panel]->setText(q(countTexts_[panel]));
+    crawlStatus_->countChanged(list, count);
     updateListStatus();
 }
 
 void MainWindow::progress(const CrawlProgress& p) {
-    const auto texts = progressTexts(p);
-    stat2_[0]->setText(q(texts[1]));
-    stat2_[1]->setText(q(texts[0]));
+    crawlStatus_->progress(p);
     addressBar_->progress(p);
 }
 
 void MainWindow::startAddressMoved(const std::string& display) { addressBar_->startAddressMoved(display); }
 
 void MainWindow::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
-    stat_->setText(q(text));
-    prog_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
-    prog_->setVisible(true);
+    crawlStatus_->folderProgress(text, position, total);
 }
 
-void MainWindow::folderProgressHidden() { prog_->hide(); }
+void MainWindow::folderProgressHidden() { crawlStatus_->folderProgressHidden(); }
 
 // Rows arrive in order: each is the next record of its list.
 void MainWindow::pageAdded(std::size_t row, const PageEntry& p) {
@@ -717,7 +668,7 @@ void MainWindow::updateListStatus() {
     for (int t = 0; t < 5; ++t) {
         if (tabs_->currentWidget() != lists_[t]) continue;
         // During a run the crawl's counts; afterwards the list's position.
-        QString text = q(countTexts_[kPanelOf[t]]);
+        QString text = q(crawlStatus_->runCountText(kCountOf[t]));
         if (!control_->crawlRunning()) {
             text = lists_[t]->positionText();
             const QString selection = lists_[t]->selectionText();
@@ -740,7 +691,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     folderPane_->setCrawlRunning(true);
     if (!resume) takeIconKeys(false);
     updateLinkCommands();
-    countTexts_ = {};
+    crawlStatus_->runPreparing();
     addressBar_->runPreparing();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_, listAction_, importAction_, recheckAction_})
         a->setEnabled(false);
@@ -752,9 +703,6 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     stopMenu_->setEnabled(true);
     skipMenu_->setEnabled(true);
     resumeMenu_->setEnabled(false);
-    subStatusBar_->show();
-    stat2_[0]->clear();
-    stat2_[1]->clear();
     writeCrawlingPage();
     QWidget* pages = listTab(ListTab::Pages);
     tabs_->setTabVisible(tabs_->indexOf(pages), true);
@@ -776,8 +724,7 @@ void MainWindow::playSound(SoundCue cue, const std::string& setting) {
 }
 
 void MainWindow::runFinished(const RunSummary& summary) {
-    prog_->hide();
-    subStatusBar_->hide();
+    crawlStatus_->runFinished(summary);
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
     skipMenu_->setEnabled(false);
     updateStopCommand();
@@ -790,12 +737,8 @@ void MainWindow::runFinished(const RunSummary& summary) {
 
     // The crawler has ended: the lists read the site model again.
     showModelLists();
-    // The counts during the run name the rows before each new one; the end
-    // shows the lists as they are.
-    const auto texts = countTexts(summary.counts);
-    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
     updateListStatus();
-    if (!control_->overwriteSaveEnabled) stat_->setText(q(filesFoundText(summary.files)));
+    if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);

@@ -22,7 +22,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
@@ -31,6 +30,7 @@ class QToolButton;
 namespace corvane {
 
 class AddressBar;
+class CrawlStatusBar;
 class FolderPane;
 class LinkCountWindow;
 struct LinkMenuHandler;
@@ -244,14 +244,9 @@ private:
     SiteModel runLists_;
     bool listsFollowRun_ = false;
     QWidget* lastTab_ = nullptr;
-    QLabel* stat_ = nullptr;
-    std::array<QLabel*, 6> subStatus_{};
-    QWidget* subStatusBar_ = nullptr;
-    std::array<QLabel*, 2> stat2_{};
     QLabel* statusBar1_ = nullptr;
-    QProgressBar* prog_ = nullptr;
+    CrawlStatusBar* crawlStatus_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
-    std::array<std::string, 5> countTexts_;
 };
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/address_bar.h"
+#include "app/ui/crawl_status_bar.h"
 #include "app/start_page.h"
 #include "views/ui/site_list_view.h"
 #include "app/ui/saved_data_windows.h"
@@ -179,7 +180,7 @@ void MainWindow::saveAsCommand() {
         if (result == SaveAsResult::Saved) {
             control_->overwriteSaveEnabled = false;
             addressBar_->showIndicator(CrawlIndicator::SavedData);
-            stat_->setText(q(model_.identity.currentDataName));
+            crawlStatus_->setStatusLine(q(model_.identity.currentDataName));
         }
         break;
     }
@@ -295,10 +296,9 @@ bool MainWindow::openSavedData(const std::string& name) {
     }
     control_->requestedAddress = u(addressBox()->currentText());
     // The same panels as during a run: what is left, then what is done.
-    stat2_[0]->setText(q(result.uncheckedStatus));
-    stat2_[1]->setText(q(result.checkedStatus));
-    stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
-                                                : model_.identity.currentDataName));
+    crawlStatus_->setProgressTexts(q(result.uncheckedStatus), q(result.checkedStatus));
+    crawlStatus_->setStatusLine(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
+                                                            : model_.identity.currentDataName));
     addressBar_->showIndicator(CrawlIndicator::SavedData);
     SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
@@ -317,8 +317,7 @@ void MainWindow::fillListsFromModel() {
     runLists_ = SiteModel();
     takeIconKeys(true);
     for (SiteListView* v : lists_) v->setSource(&model_);
-    const auto texts = countTexts(listCounts(model_));
-    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
+    crawlStatus_->takeCounts(listCounts(model_));
     for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     updateListStatus();
     folderPane_->setModel(&model_);
