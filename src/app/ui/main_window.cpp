@@ -2,24 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QSysInfo>
-#include <QTableView>
 #include <QUrl>
 #include <QTimer>
 #include <QToolBar>
@@ -33,16 +28,13 @@
 #include "app/ui/address_bar.h"
 #include "app/ui/crawl_status_bar.h"
 #include "app/ui/message_box_prompter.h"
+#include "app/ui/result_tabs.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
 #include "views/ui/error_list_view.h"
-#include "views/ui/external_link_list_view.h"
-#include "views/ui/page_list_view.h"
 #include "views/ui/redirect_list_view.h"
-#include "views/ui/resource_list_view.h"
-#include "views/ui/site_list_view.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_count_window.h"
 #include "views/crawl_status_texts.h"
@@ -56,10 +48,6 @@ std::string u(const QString& s) { return s.toStdString(); }
 
 constexpr const char* kWindowTitle = "Corvane";
 constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
-
-// The count of each list tab.
-constexpr CountedList kCountOf[5] = {CountedList::Pages, CountedList::Resources, CountedList::ExternalLinks,
-                                     CountedList::Errors, CountedList::Redirects};
 
 std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
@@ -276,147 +264,27 @@ void MainWindow::createCentre() {
     auto* split = new QSplitter(Qt::Horizontal, centre);
     folderPane_ = new FolderPane(split);
     folderPane_->setObjectName(QStringLiteral("FolderPane"));
-    tabs_ = new QTabWidget(split);
+    tabs_ = new ResultTabs(*control_, model_, *crawlStatus_, browserFactory_, split);
     split->addWidget(folderPane_);
     split->addWidget(tabs_);
     split->setStretchFactor(1, 1);
     split->setSizes({420, 600});
     layout->addWidget(split, 1);
 
-    auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {
-        if (browserFactory_)
-            if (BrowserWidget* b = browserFactory_(parent)) return b;
-        return new TextBrowserWidget(parent);
-    };
-    startTab_ = new QWidget(tabs_);
-    startTab_->setObjectName(QStringLiteral("StartPage"));
-    auto* sl = new QVBoxLayout(startTab_);
-    sl->setContentsMargins(0, 0, 0, 0);
-    repp_ = makeBrowser(startTab_);
-    repp_->setObjectName(QStringLiteral("Repp"));
-    sl->addWidget(repp_);
-    tabs_->addTab(startTab_, QStringLiteral("準備完了"));
-
-    previewTab_ = new QWidget(tabs_);
-    auto* pl = new QVBoxLayout(previewTab_);
-    pl->setContentsMargins(0, 0, 0, 0);
-    viewer_ = makeBrowser(previewTab_);
-    viewer_->setObjectName(QStringLiteral("Viewer"));
-    pl->addWidget(viewer_);
-    tabs_->addTab(previewTab_, QStringLiteral("プレビュー"));
-
-    for (BrowserWidget* b : {repp_, viewer_})
+    for (BrowserWidget* b : {startBrowser(), previewBrowser()})
         b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
 
-    createLists();
-    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::listTabChanged);
+    errorList()->setRecheckAction(recheckAction_);
+    connect(redirectList(), &RedirectListView::targetNotFound, this, [this] {
+        prompter_->ask(PromptRequest{"見つかりませんでした", "", PromptIcon::Information, PromptButtons::Ok});
+    });
     connectFolderPane();
     connectLinkRelations();
 
-    statusBar1_ = new QLabel(centre);
-    statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar1_->setFrameShape(QFrame::StyledPanel);
-    statusBar1_->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(statusBar1_);
+    layout->addWidget(tabs_->listStatusLine());
 
     layout->addWidget(crawlStatus_->countPanels());
     setCentralWidget(centre);
-}
-
-void MainWindow::createLists() {
-    auto* pages = new PageListView(tabs_);
-    auto* resources = new ResourceListView(tabs_);
-    auto* outer = new ExternalLinkListView(tabs_);
-    auto* errors = new ErrorListView(tabs_);
-    auto* redirects = new RedirectListView(tabs_);
-    lists_ = {pages, resources, outer, errors, redirects};
-    const std::pair<ListTab, const char*> captions[] = {{ListTab::Pages, "サイト内ページ"},
-                                                        {ListTab::Resources, "サイト内リソース"},
-                                                        {ListTab::ExternalLinks, "外部リンク一覧"},
-                                                        {ListTab::Errors, "エラー一覧"},
-                                                        {ListTab::Redirects, "HTTP リダイレクト"}};
-    for (const auto& [tab, caption] : captions) {
-        SiteListView* v = listView(tab);
-        v->setSource(&model_);
-        v->model()->setStripes(control_->settings.stripePattern);
-        v->model()->setIconProvider([this](int index) { return listIcon(index); });
-        tabs_->addTab(v, QString::fromUtf8(caption));
-        tabs_->setTabVisible(tabs_->indexOf(v), false);
-        connect(v, &SiteListView::statusChanged, this, &MainWindow::updateListStatus);
-        connect(v, &SiteListView::stripesToggled, this, [this](bool on) {
-            control_->settings.stripePattern = on;
-            for (SiteListView* l : lists_) l->model()->setStripes(on);
-        });
-    }
-    outer->table()->setToolTip(QStringLiteral("外部リンク一覧\n右クリックでメニューを表示"));
-    errors->table()->setToolTip(QStringLiteral("エラー一覧\n右クリックでメニューを表示"));
-    pages->setMetadataShown(control_->settings.showMetadata);
-    connect(pages->metadataBox(), &QCheckBox::toggled, this, [this](bool on) { control_->settings.showMetadata = on; });
-    errors->setRecheckAction(recheckAction_);
-    connect(redirects, &RedirectListView::targetFound, this, [this](ListTab tab, qulonglong record) {
-        SiteListView* v = listView(tab);
-        tabs_->setTabVisible(tabs_->indexOf(v), true);
-        tabs_->setCurrentWidget(v);
-        if (auto row = v->model()->rowOf(record)) v->selectRow(*row);
-    });
-    connect(redirects, &RedirectListView::targetNotFound, this, [this] {
-        prompter_->ask(PromptRequest{"見つかりませんでした", "", PromptIcon::Information, PromptButtons::Ok});
-    });
-    // Tabs can be dragged to another place; the first caption is blue.
-    tabs_->setMovable(true);
-    tabs_->tabBar()->setTabTextColor(0, QColor(0, 0, 255));
-}
-
-SiteListModel* MainWindow::listModel(ListTab tab) const { return listView(tab)->model(); }
-PageListView* MainWindow::pageList() const { return static_cast<PageListView*>(lists_[0]); }
-ResourceListView* MainWindow::resourceList() const { return static_cast<ResourceListView*>(lists_[1]); }
-ExternalLinkListView* MainWindow::externalLinkList() const { return static_cast<ExternalLinkListView*>(lists_[2]); }
-ErrorListView* MainWindow::errorList() const { return static_cast<ErrorListView*>(lists_[3]); }
-RedirectListView* MainWindow::redirectList() const { return static_cast<RedirectListView*>(lists_[4]); }
-
-void MainWindow::followRun(bool resume, bool recheck) {
-    // The crawler appends to the site model on its thread; the lists show
-    // the window's own copy of the rows, which the callbacks extend.
-    runLists_ = SiteModel();
-    if (resume) {
-        for (const PageEntry& p : model_.pages()) runLists_.addPage(p);
-        for (const ResourceEntry& r : model_.resources()) runLists_.addResource(r);
-        for (const Redirect& r : model_.redirects()) runLists_.addRedirect(r);
-        runLists_.externalLinks = model_.externalLinks;
-        // A re-check fetches the errors again: they come back as new rows.
-        if (!recheck) runLists_.errors = model_.errors;
-        runLists_.iconNames = model_.iconNames;
-    }
-    runLists_.identity.startAddress = model_.identity.startAddress;
-    listsFollowRun_ = true;
-    redirectList()->routePane()->clear();
-    for (SiteListView* v : lists_) {
-        v->setSource(&runLists_);
-        v->setCrawlRunning(true);
-    }
-}
-
-void MainWindow::showModelLists() {
-    if (!listsFollowRun_) return;
-    listsFollowRun_ = false;
-    for (SiteListView* v : lists_) {
-        v->setSource(&model_);
-        v->setCrawlRunning(false);
-    }
-    runLists_ = SiteModel();
-    takeIconKeys(true);
-}
-
-void MainWindow::listTabChanged() {
-    QWidget* current = tabs_->currentWidget();
-    if (lastTab_ == pageList() && current != pageList()) pageList()->hidePopup();
-    lastTab_ = current;
-    // The error tab shows only while there are errors.
-    const bool errors = listModel(ListTab::Errors)->rowCount() > 0;
-    if (!errors && !control_->crawlRunning()) tabs_->setTabVisible(tabs_->indexOf(errorList()), false);
-    for (SiteListView* v : lists_)
-        if (v == current) v->table()->setFocus();
-    updateListStatus();
 }
 
 void MainWindow::createStatusBars() {
@@ -424,7 +292,17 @@ void MainWindow::createStatusBars() {
     setStatusBar(crawlStatus_);
 }
 
-QWidget* MainWindow::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
+QTabWidget* MainWindow::tabs() const { return tabs_; }
+SiteListModel* MainWindow::listModel(ListTab tab) const { return tabs_->listModel(tab); }
+QWidget* MainWindow::listTab(ListTab tab) const { return tabs_->listTab(tab); }
+SiteListView* MainWindow::listView(ListTab tab) const { return tabs_->listView(tab); }
+PageListView* MainWindow::pageList() const { return tabs_->pageList(); }
+ResourceListView* MainWindow::resourceList() const { return tabs_->resourceList(); }
+ExternalLinkListView* MainWindow::externalLinkList() const { return tabs_->externalLinkList(); }
+ErrorListView* MainWindow::errorList() const { return tabs_->errorList(); }
+RedirectListView* MainWindow::redirectList() const { return tabs_->redirectList(); }
+BrowserWidget* MainWindow::startBrowser() const { return tabs_->startBrowser(); }
+BrowserWidget* MainWindow::previewBrowser() const { return tabs_->previewBrowser(); }
 QString MainWindow::statusLine() const { return crawlStatus_->statusLine(); }
 QString MainWindow::subStatusText(int panel) const { return crawlStatus_->subStatusText(panel); }
 QString MainWindow::progressText(int panel) const { return crawlStatus_->progressText(panel); }
@@ -457,7 +335,7 @@ void MainWindow::firstShow() {
     else if (addressBox()->count() > 0) addressBox()->setCurrentIndex(0);
 
     buildStartPage();
-    viewer_->blank();
+    previewBrowser()->blank();
     addressTextChanged(addressBox()->currentText());
     // Per-address values of the box were just read; this run's switches stay on top.
     applyCommandLine(commandLine_, control_->settings, control_->site);
@@ -482,8 +360,8 @@ void MainWindow::buildStartPage() {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
     }
-    repp_->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
-    tabs_->setTabText(tabs_->indexOf(startTab_), QStringLiteral("準備完了"));
+    startBrowser()->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
+    tabs_->setTabText(tabs_->indexOf(tabs_->startTab()), QStringLiteral("準備完了"));
 }
 
 void MainWindow::writeWelcomePage() {
@@ -492,7 +370,7 @@ void MainWindow::writeWelcomePage() {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
     }
-    viewer_->writePage(buildWelcomePage(saved));
+    previewBrowser()->writePage(buildWelcomePage(saved));
 }
 
 void MainWindow::writeCrawlingPage() {
@@ -505,7 +383,7 @@ void MainWindow::writeCrawlingPage() {
     const QUrl url(q(info.startAddress));
     info.host = u(url.host());
     info.proxyServer = control_->settings.proxyServer;
-    viewer_->writePage(buildCrawlingPage(info));
+    previewBrowser()->writePage(buildCrawlingPage(info));
 }
 
 void MainWindow::handleMarker(const std::string& marker) {
@@ -543,7 +421,7 @@ void MainWindow::startCrawl() {
     }
     control_->requestedAddress = u(addressBox()->currentText());
     if (control_->start() == StartResult::Started) control_->runOnThread();
-    else showModelLists();
+    else tabs_->showModelLists();
 }
 
 void MainWindow::stopOrResume() {
@@ -555,7 +433,7 @@ void MainWindow::stopOrResume() {
     }
     if (!control_->resumeOffered()) return;
     if (control_->resume() == StartResult::Started) control_->runOnThread();
-    else showModelLists();
+    else tabs_->showModelLists();
 }
 
 void MainWindow::skip() { control_->requestSkip(); }
@@ -566,7 +444,7 @@ void MainWindow::recheckErrors() {
     if (control_->recheckErrors() == StartResult::Started) {
         control_->runOnThread();
     } else {
-        showModelLists();
+        tabs_->showModelLists();
         recheckAction_->setEnabled(!model_.errors.empty());
     }
 }
@@ -582,7 +460,7 @@ void MainWindow::addressNote(const AddressNote& note) { crawlStatus_->addressNot
 
 void MainWindow::countChanged(CountedList list, std::size_t count) {
     crawlStatus_->countChanged(list, count);
-    updateListStatus();
+    tabs_->updateListStatus();
 }
 
 void MainWindow::progress(const CrawlProgress& p) {
@@ -598,98 +476,25 @@ void MainWindow::folderProgress(const std::string& text, std::size_t position, s
 
 void MainWindow::folderProgressHidden() { crawlStatus_->folderProgressHidden(); }
 
-// Rows arrive in order: each is the next record of its list.
-void MainWindow::pageAdded(std::size_t row, const PageEntry& p) {
-    if (listsFollowRun_) {
-        if (runLists_.pages().empty()) listModel(ListTab::Pages)->lookup().setStartAddress(control_->startAddress());
-        row = runLists_.addPage(p);
-    }
-    listModel(ListTab::Pages)->recordInserted(row);
+void MainWindow::pageAdded(std::size_t row, const PageEntry& p) { tabs_->pageAdded(row, p); }
+void MainWindow::pageRemoved(std::size_t row) { tabs_->pageRemoved(row); }
+void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) { tabs_->resourceAdded(row, r); }
+void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) { tabs_->externalLinkAdded(row, l); }
+void MainWindow::errorAdded(std::size_t row, const CrawlError& e) { tabs_->errorAdded(row, e); }
+void MainWindow::redirectAdded(std::size_t row, const Redirect& r) { tabs_->redirectAdded(row, r); }
+void MainWindow::redirectOutside(std::size_t row) { tabs_->redirectOutside(row); }
+void MainWindow::iconAdded(std::size_t index, const std::string& key, const std::string& picture) {
+    tabs_->iconAdded(index, key, picture);
 }
 
-void MainWindow::pageRemoved(std::size_t row) {
-    if (listsFollowRun_ && row < runLists_.pages().size()) runLists_.removePage(row);
-    listModel(ListTab::Pages)->recordRemoved(row);
-}
-
-void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) {
-    if (listsFollowRun_) row = runLists_.addResource(r);
-    listModel(ListTab::Resources)->recordInserted(row);
-}
-
-void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) {
-    if (listsFollowRun_) {
-        runLists_.externalLinks.push_back(l);
-        row = runLists_.externalLinks.size() - 1;
-    }
-    listModel(ListTab::ExternalLinks)->recordInserted(row);
-}
-
-void MainWindow::errorAdded(std::size_t row, const CrawlError& e) {
-    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
-    updateListStatus();
-    if (listsFollowRun_) {
-        runLists_.errors.push_back(e);
-        row = runLists_.errors.size() - 1;
-    }
-    listModel(ListTab::Errors)->recordInserted(row);
-}
-
-void MainWindow::redirectAdded(std::size_t row, const Redirect& r) {
-    if (listsFollowRun_) {
-        runLists_.addRedirect(r);
-        row = runLists_.redirects().size() - 1;
-    }
-    listModel(ListTab::Redirects)->recordInserted(row);
-    for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks})
-        listModel(t)->redirectTargetAdded(r.target);
-    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Redirects)), true);
-}
-
-void MainWindow::redirectOutside(std::size_t row) {
-    if (listsFollowRun_ && row < runLists_.redirects().size()) runLists_.setRedirectOutside(row, true);
-    listModel(ListTab::Redirects)->recordChanged(row);
-}
-
-void MainWindow::switchToTab(ListTab tab) {
-    QWidget* w = listTab(tab);
-    tabs_->setTabVisible(tabs_->indexOf(w), true);
-    tabs_->setCurrentWidget(w);
-}
-
-void MainWindow::refusedForOtherWork(const BusyWork& busy) {
-    switchToTab(tabExplaining(busy));
-}
+void MainWindow::refusedForOtherWork(const BusyWork& busy) { tabs_->switchToTab(tabExplaining(busy)); }
 
 void MainWindow::addressCorrected(const std::string& text) { addressBar_->addressCorrected(text); }
 
-void MainWindow::updateListStatus() {
-    if (!statusBar1_) return;
-    for (int t = 0; t < 5; ++t) {
-        if (tabs_->currentWidget() != lists_[t]) continue;
-        // During a run the crawl's counts; afterwards the list's position.
-        QString text = q(crawlStatus_->runCountText(kCountOf[t]));
-        if (!control_->crawlRunning()) {
-            text = lists_[t]->positionText();
-            const QString selection = lists_[t]->selectionText();
-            if (!selection.isEmpty()) text += QStringLiteral("    ") + selection;
-        }
-        statusBar1_->setText(text);
-        statusBar1_->show();
-        return;
-    }
-    // Only a list tab has a count line.
-    statusBar1_->clear();
-    statusBar1_->hide();
-}
-
 void MainWindow::runPreparing(bool resume, bool recheck) {
-    followRun(resume, recheck);
-    for (int t = 0; t < 5; ++t)
-        if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
+    tabs_->runPreparing(resume, recheck);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);
-    if (!resume) takeIconKeys(false);
     updateLinkCommands();
     crawlStatus_->runPreparing();
     addressBar_->runPreparing();
@@ -704,9 +509,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     skipMenu_->setEnabled(true);
     resumeMenu_->setEnabled(false);
     writeCrawlingPage();
-    QWidget* pages = listTab(ListTab::Pages);
-    tabs_->setTabVisible(tabs_->indexOf(pages), true);
-    tabs_->setCurrentWidget(pages);
+    tabs_->switchToTab(ListTab::Pages);
 }
 
 void MainWindow::crawlThreadEnded() {
@@ -735,13 +538,10 @@ void MainWindow::runFinished(const RunSummary& summary) {
     control_->requestedAddress = u(addressBox()->currentText());
     updateStopCommand();
 
-    // The crawler has ended: the lists read the site model again.
-    showModelLists();
-    updateListStatus();
+    tabs_->runFinished();
     if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
     addressBar_->showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);

@@ -1,9 +1,6 @@
 #pragma once
-#include <QHash>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +17,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -31,6 +27,7 @@ namespace corvane {
 
 class AddressBar;
 class CrawlStatusBar;
+class ResultTabs;
 class FolderPane;
 class LinkCountWindow;
 struct LinkMenuHandler;
@@ -54,8 +51,9 @@ struct MainWindowOptions {
     std::filesystem::path folder;      // the program folder when empty
 };
 
-// The main window (`MainWindow`): address box, crawl commands, quick settings,
-// progress, the five lists and the start tab.
+// The main window (`MainWindow`): menus, tool bars, crawl commands, quick
+// settings, saved data and the folder pane. The address bar, the result tabs
+// and the crawl status bar show a run; the window hands each its events.
 class MainWindow : public QMainWindow, private CrawlControlObserver {
     Q_OBJECT
 public:
@@ -90,12 +88,12 @@ public:
     QComboBox* addressBox() const;
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
-    QTabWidget* tabs() const { return tabs_; }
+    QTabWidget* tabs() const;
     FolderPane* folderPane() const { return folderPane_; }
     SiteListModel* listModel(ListTab tab) const;
     // The tab page of a list: its view.
     QWidget* listTab(ListTab tab) const;
-    SiteListView* listView(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
+    SiteListView* listView(ListTab tab) const;
     PageListView* pageList() const;
     ResourceListView* resourceList() const;
     ExternalLinkListView* externalLinkList() const;
@@ -104,8 +102,8 @@ public:
     QString statusLine() const;
     QString subStatusText(int panel) const;
     QString progressText(int panel) const;
-    BrowserWidget* startBrowser() const { return repp_; }
-    BrowserWidget* previewBrowser() const { return viewer_; }
+    BrowserWidget* startBrowser() const;
+    BrowserWidget* previewBrowser() const;
     QMenu* quickSettingsMenu() const { return quickMenu_; }
     QAction* saveAsAction() const { return saveAction_; }
     QAction* overwriteAction() const { return overwriteAction_; }
@@ -151,7 +149,6 @@ private:
     void runFinished(const RunSummary& summary) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
 
-    void switchToTab(ListTab tab);
     void playSound(SoundCue cue, const std::string& setting);
 
     void createActions();
@@ -163,7 +160,6 @@ private:
     bool closeQuery();
     void addressTextChanged(const QString& text);
     void updateStopCommand();
-    void updateListStatus();
     void setGaugeShown(bool shown);
     void quickSettingToggled(const char* key, bool on);
     void handleMarker(const std::string& marker);
@@ -175,21 +171,11 @@ private:
     std::vector<QWidget*> controlsDisabledWhileSaving() const;
     void buildRestoreMenu();
     void fillListsFromModel();
-    void createLists();
-    // During a run the lists show a copy of the rows that the window keeps
-    // itself, since the crawler writes the site model on its own thread.
-    void followRun(bool resume, bool recheck);
-    void showModelLists();
-    void listTabChanged();
     void connectFolderPane();
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address in the preview tab; other addresses are ignored.
     void showInPreview(const std::string& address, const std::string& referrer);
-    // main_window_icons.cpp
-    QIcon listIcon(int index);
-    // The icon keys of the loaded data, or the first keys of a new run.
-    void takeIconKeys(bool fromModel);
     void updateLinkCommands();
     std::optional<LinkLookupFailure> prepareLinkData();
     LinkMenuHandler linkMenuHandler();
@@ -213,8 +199,6 @@ private:
     LoadingWindow* loading_ = nullptr;
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
-    std::vector<std::string> iconKeys_;  // the window's copy: the crawler adds keys on its thread
-    QHash<QString, QIcon> iconCache_;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
@@ -234,17 +218,8 @@ private:
     QAction* gaugeAction_ = nullptr;
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
-    QTabWidget* tabs_ = nullptr;
+    ResultTabs* tabs_ = nullptr;
     FolderPane* folderPane_ = nullptr;
-    QWidget* startTab_ = nullptr;
-    QWidget* previewTab_ = nullptr;
-    BrowserWidget* repp_ = nullptr;
-    BrowserWidget* viewer_ = nullptr;
-    std::array<SiteListView*, 5> lists_{};
-    SiteModel runLists_;
-    bool listsFollowRun_ = false;
-    QWidget* lastTab_ = nullptr;
-    QLabel* statusBar1_ = nullptr;
     CrawlStatusBar* crawlStatus_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
 };

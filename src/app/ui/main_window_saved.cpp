@@ -15,6 +15,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/address_bar.h"
 #include "app/ui/crawl_status_bar.h"
+#include "app/ui/result_tabs.h"
 #include "app/start_page.h"
 #include "views/ui/site_list_view.h"
 #include "app/ui/saved_data_windows.h"
@@ -268,7 +269,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     };
     loading_->detailed = !savedList_ || savedList_->detailedLoading();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_}) a->setEnabled(false);
-    viewer_->writePage(buildOpeningPage());
+    previewBrowser()->writePage(buildOpeningPage());
     LoadResult result;
     try {
         LoadingAwarePrompter prompter(*prompter_, *loading_);
@@ -279,7 +280,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     }
     loading_->close();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
-    if (result.showExternalLinkList) switchToTab(ListTab::ExternalLinks);
+    if (result.showExternalLinkList) tabs_->switchToTab(ListTab::ExternalLinks);
     if (!result.loaded()) {
         updateSaveCommands();
         return false;
@@ -312,14 +313,8 @@ bool MainWindow::openSavedData(const std::string& name) {
 }
 
 void MainWindow::fillListsFromModel() {
-    // The views read the model itself: a reset is all a load needs.
-    listsFollowRun_ = false;
-    runLists_ = SiteModel();
-    takeIconKeys(true);
-    for (SiteListView* v : lists_) v->setSource(&model_);
     crawlStatus_->takeCounts(listCounts(model_));
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
-    updateListStatus();
+    tabs_->fillFromModel();
     folderPane_->setModel(&model_);
 }
 
