@@ -1,55 +1,40 @@
 #include "app/ui/main_window.h"
 
-#include <optional>
-
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QColor>
 #include <QComboBox>
-#include <QCompleter>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedWidget>
-#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QSysInfo>
-#include <QTableView>
 #include <QUrl>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/address_history.h"
 #include "config/agent_names.h"
 #include "config/config_migration.h"
 #include "config/settings.h"
 #include "app/start_page.h"
+#include "app/ui/address_bar.h"
+#include "app/ui/crawl_status_bar.h"
 #include "app/ui/message_box_prompter.h"
+#include "app/ui/result_tabs.h"
 #include "app/ui/saved_data_windows.h"
 #include "app/ui/sound_player.h"
 #include "app/work_files.h"
 #include "common/program_folder.h"
-#include "url/url_encoding.h"
 #include "views/ui/error_list_view.h"
-#include "views/ui/external_link_list_view.h"
-#include "views/ui/page_list_view.h"
 #include "views/ui/redirect_list_view.h"
-#include "views/ui/resource_list_view.h"
-#include "views/ui/site_list_view.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_count_window.h"
 #include "views/crawl_status_texts.h"
@@ -64,13 +49,6 @@ std::string u(const QString& s) { return s.toStdString(); }
 constexpr const char* kWindowTitle = "Corvane";
 constexpr const char* kCloseDuringCrawl = "データの読み取り中です。終了しますか？";
 
-// The sub status bar: a count panel per list in count order, then the note.
-constexpr int kNotePanel = 5;
-// The count panel of each list tab.
-constexpr int kPanelOf[5] = {static_cast<int>(CountedList::Pages), static_cast<int>(CountedList::Resources),
-                             static_cast<int>(CountedList::ExternalLinks), static_cast<int>(CountedList::Errors),
-                             static_cast<int>(CountedList::Redirects)};
-
 std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     std::filesystem::path folder = o.folder.empty() ? programFolder() : o.folder;
     try {
@@ -81,56 +59,7 @@ std::filesystem::path preparedFolder(const MainWindowOptions& o) {
     return folder;
 }
 
-// The indicator a crawl activity sets; none where it keeps the one shown.
-std::optional<CrawlIndicator> indicatorFor(CrawlActivity::Kind kind) {
-    using K = CrawlActivity::Kind;
-    switch (kind) {
-    case K::Probing:
-    case K::Stopping: return std::nullopt;
-    case K::Starting:
-    case K::SeekingEntry:
-    case K::Reading: return CrawlIndicator::Running;
-    case K::Connecting: return CrawlIndicator::Connecting;
-    case K::Analysing:
-    case K::AnalysisShare:
-    case K::Analysed: return CrawlIndicator::Analysing;
-    case K::Idle:
-    case K::FolderStep:
-    case K::FilesFound:
-    case K::Finishing:
-    case K::Updating: return CrawlIndicator::Idle;
-    }
-    return std::nullopt;
-}
-
-QIcon indicatorImage(CrawlIndicator state) {
-    QStyle* s = QApplication::style();
-    switch (state) {
-    case CrawlIndicator::Running: return s->standardIcon(QStyle::SP_MediaPlay);
-    case CrawlIndicator::Connecting: return s->standardIcon(QStyle::SP_BrowserReload);
-    case CrawlIndicator::Analysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case CrawlIndicator::SavedData: return s->standardIcon(QStyle::SP_DriveHDIcon);
-    case CrawlIndicator::Idle: break;
-    }
-    return s->standardIcon(QStyle::SP_ComputerIcon);
-}
-
 }  // namespace
-
-// The crawl gauge: its caption is the percentage, "％完了：" and the
-// address, taken as it is (no placeholders inside the address).
-class GaugeBar : public QProgressBar {
-public:
-    using QProgressBar::QProgressBar;
-    void setCaption(QString caption) {
-        caption_ = std::move(caption);
-        update();
-    }
-    QString text() const override { return caption_; }
-
-private:
-    QString caption_;
-};
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
@@ -151,8 +80,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     createActions();
     createMenus();
     createToolBars();
-    createCentre();
+    // Before the centre, which places the count panels.
     createStatusBars();
+    createCentre();
 
     // The switches change this run's options only.
     applyCommandLine(commandLine_, control_->settings, control_->site);
@@ -203,9 +133,7 @@ void MainWindow::createActions() {
     gaugeAction_ = new QAction(QStringLiteral("進行ゲージを表示(&G)"), this);
     gaugeAction_->setCheckable(true);
     gaugeAction_->setChecked(true);
-    connect(gaugeAction_, &QAction::toggled, this, [this](bool on) {
-        if (!on) prog_->hide();
-    });
+    connect(gaugeAction_, &QAction::toggled, this, [this](bool on) { crawlStatus_->setAnalysisGaugeShown(on); });
 }
 
 void MainWindow::createMenus() {
@@ -314,35 +242,13 @@ void MainWindow::createToolBars() {
     bar->addAction(recheckAction_);
 
     addToolBarBreak();
-    QToolBar* addressBar = addToolBar(QStringLiteral("アドレスバー"));
-    addressBar->setObjectName(QStringLiteral("addressbar"));
-    addressBar->addWidget(new QLabel(QStringLiteral(" アドレス ")));
-    addressStack_ = new QStackedWidget(addressBar);
-    uriCombo_ = new QComboBox(addressStack_);
-    uriCombo_->setObjectName(QStringLiteral("URICombo"));
-    uriCombo_->setEditable(true);
-    uriCombo_->setInsertPolicy(QComboBox::NoInsert);
-    uriCombo_->setMaxVisibleItems(20);
-    uriCombo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    uriCombo_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    uriCombo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    grad_ = new GaugeBar(addressStack_);
-    grad_->setObjectName(QStringLiteral("Grad"));
-    grad_->setRange(0, 100);
-    grad_->setAlignment(Qt::AlignCenter);
-    addressStack_->addWidget(uriCombo_);
-    addressStack_->addWidget(grad_);
-    addressStack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    addressBar->addWidget(addressStack_);
-    iconBox_ = new QLabel(addressBar);
-    iconBox_->setObjectName(QStringLiteral("IconBox"));
-    iconBox_->setPixmap(indicatorImage(CrawlIndicator::Idle).pixmap(20, 20));
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
-    iconBox_->setContentsMargins(6, 0, 6, 0);
-    addressBar->addWidget(iconBox_);
+    addressBar_ = new AddressBar(*control_, this);
+    addToolBar(addressBar_);
+    connect(addressBar_, &AddressBar::gaugeCaptionChanged, this,
+            [this](const QString& caption) { setWindowTitle(QStringLiteral(" ") + caption); });
 
-    connect(uriCombo_, &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
-    connect(uriCombo_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    connect(addressBox(), &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
+    connect(addressBox()->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         // Enter opens the address in the preview when it does not start a
         // crawl; the preview command comes with the preview window.
         if (control_->settings.startAfterEnter) startCrawl();
@@ -358,215 +264,50 @@ void MainWindow::createCentre() {
     auto* split = new QSplitter(Qt::Horizontal, centre);
     folderPane_ = new FolderPane(split);
     folderPane_->setObjectName(QStringLiteral("FolderPane"));
-    tabs_ = new QTabWidget(split);
+    tabs_ = new ResultTabs(*control_, model_, *crawlStatus_, browserFactory_, split);
     split->addWidget(folderPane_);
     split->addWidget(tabs_);
     split->setStretchFactor(1, 1);
     split->setSizes({420, 600});
     layout->addWidget(split, 1);
 
-    auto makeBrowser = [this](QWidget* parent) -> BrowserWidget* {
-        if (browserFactory_)
-            if (BrowserWidget* b = browserFactory_(parent)) return b;
-        return new TextBrowserWidget(parent);
-    };
-    startTab_ = new QWidget(tabs_);
-    startTab_->setObjectName(QStringLiteral("StartPage"));
-    auto* sl = new QVBoxLayout(startTab_);
-    sl->setContentsMargins(0, 0, 0, 0);
-    repp_ = makeBrowser(startTab_);
-    repp_->setObjectName(QStringLiteral("Repp"));
-    sl->addWidget(repp_);
-    tabs_->addTab(startTab_, QStringLiteral("準備完了"));
-
-    previewTab_ = new QWidget(tabs_);
-    auto* pl = new QVBoxLayout(previewTab_);
-    pl->setContentsMargins(0, 0, 0, 0);
-    viewer_ = makeBrowser(previewTab_);
-    viewer_->setObjectName(QStringLiteral("Viewer"));
-    pl->addWidget(viewer_);
-    tabs_->addTab(previewTab_, QStringLiteral("プレビュー"));
-
-    for (BrowserWidget* b : {repp_, viewer_})
+    for (BrowserWidget* b : {startBrowser(), previewBrowser()})
         b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
 
-    createLists();
-    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::listTabChanged);
+    errorList()->setRecheckAction(recheckAction_);
+    connect(redirectList(), &RedirectListView::targetNotFound, this, [this] {
+        prompter_->ask(PromptRequest{"見つかりませんでした", "", PromptIcon::Information, PromptButtons::Ok});
+    });
     connectFolderPane();
     connectLinkRelations();
 
-    statusBar1_ = new QLabel(centre);
-    statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar1_->setFrameShape(QFrame::StyledPanel);
-    statusBar1_->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(statusBar1_);
+    layout->addWidget(tabs_->listStatusLine());
 
-    subStatusBar_ = new QWidget(centre);
-    subStatusBar_->setObjectName(QStringLiteral("SubStatus"));
-    auto* sub = new QHBoxLayout(subStatusBar_);
-    sub->setContentsMargins(0, 0, 0, 0);
-    sub->setSpacing(2);
-    for (int i = 0; i < 6; ++i) {
-        subStatus_[i] = new QLabel(subStatusBar_);
-        subStatus_[i]->setFrameShape(QFrame::StyledPanel);
-        subStatus_[i]->setFrameShadow(QFrame::Sunken);
-        subStatus_[i]->setMinimumWidth(i < 5 ? 110 : 200);
-        sub->addWidget(subStatus_[i], i < 5 ? 0 : 1);
-    }
-    layout->addWidget(subStatusBar_);
-    subStatusBar_->hide();
+    layout->addWidget(crawlStatus_->countPanels());
     setCentralWidget(centre);
 }
 
-void MainWindow::createLists() {
-    auto* pages = new PageListView(tabs_);
-    auto* resources = new ResourceListView(tabs_);
-    auto* outer = new ExternalLinkListView(tabs_);
-    auto* errors = new ErrorListView(tabs_);
-    auto* redirects = new RedirectListView(tabs_);
-    lists_ = {pages, resources, outer, errors, redirects};
-    const std::pair<ListTab, const char*> captions[] = {{ListTab::Pages, "サイト内ページ"},
-                                                        {ListTab::Resources, "サイト内リソース"},
-                                                        {ListTab::ExternalLinks, "外部リンク一覧"},
-                                                        {ListTab::Errors, "エラー一覧"},
-                                                        {ListTab::Redirects, "HTTP リダイレクト"}};
-    for (const auto& [tab, caption] : captions) {
-        SiteListView* v = listView(tab);
-        v->setSource(&model_);
-        v->model()->setStripes(control_->settings.stripePattern);
-        v->model()->setIconProvider([this](int index) { return listIcon(index); });
-        tabs_->addTab(v, QString::fromUtf8(caption));
-        tabs_->setTabVisible(tabs_->indexOf(v), false);
-        connect(v, &SiteListView::statusChanged, this, &MainWindow::updateListStatus);
-        connect(v, &SiteListView::stripesToggled, this, [this](bool on) {
-            control_->settings.stripePattern = on;
-            for (SiteListView* l : lists_) l->model()->setStripes(on);
-        });
-    }
-    outer->table()->setToolTip(QStringLiteral("外部リンク一覧\n右クリックでメニューを表示"));
-    errors->table()->setToolTip(QStringLiteral("エラー一覧\n右クリックでメニューを表示"));
-    pages->setMetadataShown(control_->settings.showMetadata);
-    connect(pages->metadataBox(), &QCheckBox::toggled, this, [this](bool on) { control_->settings.showMetadata = on; });
-    errors->setRecheckAction(recheckAction_);
-    connect(redirects, &RedirectListView::targetFound, this, [this](ListTab tab, qulonglong record) {
-        SiteListView* v = listView(tab);
-        tabs_->setTabVisible(tabs_->indexOf(v), true);
-        tabs_->setCurrentWidget(v);
-        if (auto row = v->model()->rowOf(record)) v->selectRow(*row);
-    });
-    connect(redirects, &RedirectListView::targetNotFound, this, [this] {
-        prompter_->ask(PromptRequest{"見つかりませんでした", "", PromptIcon::Information, PromptButtons::Ok});
-    });
-    // Tabs can be dragged to another place; the first caption is blue.
-    tabs_->setMovable(true);
-    tabs_->tabBar()->setTabTextColor(0, QColor(0, 0, 255));
-}
-
-SiteListModel* MainWindow::listModel(ListTab tab) const { return listView(tab)->model(); }
-PageListView* MainWindow::pageList() const { return static_cast<PageListView*>(lists_[0]); }
-ResourceListView* MainWindow::resourceList() const { return static_cast<ResourceListView*>(lists_[1]); }
-ExternalLinkListView* MainWindow::externalLinkList() const { return static_cast<ExternalLinkListView*>(lists_[2]); }
-ErrorListView* MainWindow::errorList() const { return static_cast<ErrorListView*>(lists_[3]); }
-RedirectListView* MainWindow::redirectList() const { return static_cast<RedirectListView*>(lists_[4]); }
-
-void MainWindow::followRun(bool resume, bool recheck) {
-    // The crawler appends to the site model on its thread; the lists show
-    // the window's own copy of the rows, which the callbacks extend.
-    runLists_ = SiteModel();
-    if (resume) {
-        for (const PageEntry& p : model_.pages()) runLists_.addPage(p);
-        for (const ResourceEntry& r : model_.resources()) runLists_.addResource(r);
-        for (const Redirect& r : model_.redirects()) runLists_.addRedirect(r);
-        runLists_.externalLinks = model_.externalLinks;
-        // A re-check fetches the errors again: they come back as new rows.
-        if (!recheck) runLists_.errors = model_.errors;
-        runLists_.iconNames = model_.iconNames;
-    }
-    runLists_.identity.startAddress = model_.identity.startAddress;
-    listsFollowRun_ = true;
-    redirectList()->routePane()->clear();
-    for (SiteListView* v : lists_) {
-        v->setSource(&runLists_);
-        v->setCrawlRunning(true);
-    }
-}
-
-void MainWindow::showModelLists() {
-    if (!listsFollowRun_) return;
-    listsFollowRun_ = false;
-    for (SiteListView* v : lists_) {
-        v->setSource(&model_);
-        v->setCrawlRunning(false);
-    }
-    runLists_ = SiteModel();
-    takeIconKeys(true);
-}
-
-void MainWindow::listTabChanged() {
-    QWidget* current = tabs_->currentWidget();
-    if (lastTab_ == pageList() && current != pageList()) pageList()->hidePopup();
-    lastTab_ = current;
-    // The error tab shows only while there are errors.
-    const bool errors = listModel(ListTab::Errors)->rowCount() > 0;
-    if (!errors && !control_->crawlRunning()) tabs_->setTabVisible(tabs_->indexOf(errorList()), false);
-    for (SiteListView* v : lists_)
-        if (v == current) v->table()->setFocus();
-    updateListStatus();
-}
-
 void MainWindow::createStatusBars() {
-    stat_ = new QLabel(this);
-    stat_->setObjectName(QStringLiteral("Stat"));
-    stat_->setTextFormat(Qt::PlainText);
-    stat_->setMinimumWidth(100);
-    statusBar()->addWidget(stat_, 1);
-    prog_ = new QProgressBar(this);
-    prog_->setObjectName(QStringLiteral("Prog"));
-    prog_->setRange(0, 100);
-    prog_->setMaximumWidth(120);
-    prog_->setMaximumHeight(14);
-    prog_->hide();
-    statusBar()->addPermanentWidget(prog_);
-    for (int i = 0; i < 2; ++i) {
-        stat2_[i] = new QLabel(this);
-        stat2_[i]->setObjectName(QStringLiteral("Stat2_%1").arg(i));
-        stat2_[i]->setMinimumWidth(100);
-        statusBar()->addPermanentWidget(stat2_[i]);
-    }
+    crawlStatus_ = new CrawlStatusBar(this);
+    setStatusBar(crawlStatus_);
 }
 
-QWidget* MainWindow::listTab(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
-QString MainWindow::statusLine() const { return stat_->text(); }
-QString MainWindow::subStatusText(int panel) const { return subStatus_.at(panel)->text(); }
-QString MainWindow::progressText(int panel) const { return stat2_.at(panel)->text(); }
-bool MainWindow::gaugeShown() const { return addressStack_->currentWidget() == grad_; }
-
-std::vector<std::string> MainWindow::savedUrls() const {
-    std::vector<std::string> urls;
-    try {
-        for (auto& e : readSavedDataEntries(control_->ini())) urls.push_back(e.url);
-    } catch (const std::exception&) {
-    }
-    return urls;
-}
-
-void MainWindow::fillAddressHistory() {
-    std::vector<std::string> history;
-    try {
-        history = readAddressHistory(control_->ini());
-    } catch (const std::exception&) {
-    }
-    const std::vector<std::string> saved = savedUrls();
-    const QSignalBlocker block(uriCombo_);
-    const QString text = uriCombo_->currentText();
-    uriCombo_->clear();
-    for (const auto& entry : history) {
-        bool isSaved = false;
-        for (const auto& url : saved) isSaved = isSaved || url == entry || displayAddress(url) == entry;
-        uriCombo_->addItem(style()->standardIcon(isSaved ? QStyle::SP_DriveHDIcon : QStyle::SP_FileLinkIcon), q(entry));
-    }
-    uriCombo_->setEditText(text);
-}
+QTabWidget* MainWindow::tabs() const { return tabs_; }
+SiteListModel* MainWindow::listModel(ListTab tab) const { return tabs_->listModel(tab); }
+QWidget* MainWindow::listTab(ListTab tab) const { return tabs_->listTab(tab); }
+SiteListView* MainWindow::listView(ListTab tab) const { return tabs_->listView(tab); }
+PageListView* MainWindow::pageList() const { return tabs_->pageList(); }
+ResourceListView* MainWindow::resourceList() const { return tabs_->resourceList(); }
+ExternalLinkListView* MainWindow::externalLinkList() const { return tabs_->externalLinkList(); }
+ErrorListView* MainWindow::errorList() const { return tabs_->errorList(); }
+RedirectListView* MainWindow::redirectList() const { return tabs_->redirectList(); }
+BrowserWidget* MainWindow::startBrowser() const { return tabs_->startBrowser(); }
+BrowserWidget* MainWindow::previewBrowser() const { return tabs_->previewBrowser(); }
+QString MainWindow::statusLine() const { return crawlStatus_->statusLine(); }
+QString MainWindow::subStatusText(int panel) const { return crawlStatus_->subStatusText(panel); }
+QString MainWindow::progressText(int panel) const { return crawlStatus_->progressText(panel); }
+QComboBox* MainWindow::addressBox() const { return addressBar_->addressBox(); }
+bool MainWindow::gaugeShown() const { return addressBar_->gaugeShown(); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -589,13 +330,13 @@ void MainWindow::firstShow() {
     if (s.windowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     menuBar()->setVisible(s.menuBar);
 
-    fillAddressHistory();
-    if (!commandLine_.address.empty()) uriCombo_->setEditText(q(commandLine_.address));
-    else if (uriCombo_->count() > 0) uriCombo_->setCurrentIndex(0);
+    addressBar_->fillAddressHistory();
+    if (!commandLine_.address.empty()) addressBox()->setEditText(q(commandLine_.address));
+    else if (addressBox()->count() > 0) addressBox()->setCurrentIndex(0);
 
     buildStartPage();
-    viewer_->blank();
-    addressTextChanged(uriCombo_->currentText());
+    previewBrowser()->blank();
+    addressTextChanged(addressBox()->currentText());
     // Per-address values of the box were just read; this run's switches stay on top.
     applyCommandLine(commandLine_, control_->settings, control_->site);
 
@@ -608,7 +349,7 @@ void MainWindow::firstShow() {
     } else {
         writeWelcomePage();
     }
-    uriCombo_->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
+    addressBox()->setToolTip(QStringLiteral("アドレスバー\n\nスタートアドレスを入力または選択して下さい"));
     updateSaveCommands();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
 }
@@ -619,8 +360,8 @@ void MainWindow::buildStartPage() {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
     }
-    repp_->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
-    tabs_->setTabText(tabs_->indexOf(startTab_), QStringLiteral("準備完了"));
+    startBrowser()->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
+    tabs_->setTabText(tabs_->indexOf(tabs_->startTab()), QStringLiteral("準備完了"));
 }
 
 void MainWindow::writeWelcomePage() {
@@ -629,7 +370,7 @@ void MainWindow::writeWelcomePage() {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
     }
-    viewer_->writePage(buildWelcomePage(saved));
+    previewBrowser()->writePage(buildWelcomePage(saved));
 }
 
 void MainWindow::writeCrawlingPage() {
@@ -642,7 +383,7 @@ void MainWindow::writeCrawlingPage() {
     const QUrl url(q(info.startAddress));
     info.host = u(url.host());
     info.proxyServer = control_->settings.proxyServer;
-    viewer_->writePage(buildCrawlingPage(info));
+    previewBrowser()->writePage(buildCrawlingPage(info));
 }
 
 void MainWindow::handleMarker(const std::string& marker) {
@@ -678,9 +419,9 @@ void MainWindow::startCrawl() {
         show();
         activateWindow();
     }
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     if (control_->start() == StartResult::Started) control_->runOnThread();
-    else showModelLists();
+    else tabs_->showModelLists();
 }
 
 void MainWindow::stopOrResume() {
@@ -692,7 +433,7 @@ void MainWindow::stopOrResume() {
     }
     if (!control_->resumeOffered()) return;
     if (control_->resume() == StartResult::Started) control_->runOnThread();
-    else showModelLists();
+    else tabs_->showModelLists();
 }
 
 void MainWindow::skip() { control_->requestSkip(); }
@@ -703,7 +444,7 @@ void MainWindow::recheckErrors() {
     if (control_->recheckErrors() == StartResult::Started) {
         control_->runOnThread();
     } else {
-        showModelLists();
+        tabs_->showModelLists();
         recheckAction_->setEnabled(!model_.errors.empty());
     }
 }
@@ -711,157 +452,52 @@ void MainWindow::recheckErrors() {
 // ---- progress of a run
 
 void MainWindow::activity(const CrawlActivity& now) {
-    const bool gauge = gaugeAction_->isChecked();
-    stat_->setText(q(activityText(now, gauge)));
-    if (const auto state = indicatorFor(now.kind)) showIndicator(*state);
-    if (now.kind == CrawlActivity::Kind::AnalysisShare) {
-        prog_->setValue(now.share);
-        prog_->setVisible(gauge);
-    } else if (now.kind == CrawlActivity::Kind::Analysed) {
-        prog_->setValue(0);
-        prog_->hide();
-    }
+    crawlStatus_->activity(now);
+    addressBar_->activity(now);
 }
 
-void MainWindow::addressNote(const AddressNote& note) { subStatus_[kNotePanel]->setText(q(addressNoteText(note))); }
+void MainWindow::addressNote(const AddressNote& note) { crawlStatus_->addressNote(note); }
 
 void MainWindow::countChanged(CountedList list, std::size_t count) {
-    const auto panel = static_cast<std::size_t>(list);
-    countTexts_[panel] = countText(list, count);
-    subStatus_[panel]->setText(q(countTexts_[panel]));
-    updateListStatus();
+    crawlStatus_->countChanged(list, count);
+    tabs_->updateListStatus();
 }
 
 void MainWindow::progress(const CrawlProgress& p) {
-    const auto texts = progressTexts(p);
-    stat2_[0]->setText(q(texts[1]));
-    stat2_[1]->setText(q(texts[0]));
-    if (!p.over) showCrawlPercent(p.percent);
+    crawlStatus_->progress(p);
+    addressBar_->progress(p);
 }
 
-void MainWindow::showCrawlPercent(int percent) {
-    grad_->setValue(percent);
-    const QString caption = QString::number(percent) + QStringLiteral("％完了：") + q(control_->requestedAddress);
-    grad_->setCaption(caption);
-    setWindowTitle(QStringLiteral(" ") + caption);
-}
-
-void MainWindow::showIndicator(CrawlIndicator state) { iconBox_->setPixmap(indicatorImage(state).pixmap(20, 20)); }
-
-void MainWindow::startAddressMoved(const std::string& display) {
-    const QSignalBlocker block(uriCombo_);
-    uriCombo_->setEditText(q(display));
-}
+void MainWindow::startAddressMoved(const std::string& display) { addressBar_->startAddressMoved(display); }
 
 void MainWindow::folderProgress(const std::string& text, std::size_t position, std::size_t total) {
-    stat_->setText(q(text));
-    prog_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
-    prog_->setVisible(true);
+    crawlStatus_->folderProgress(text, position, total);
 }
 
-void MainWindow::folderProgressHidden() { prog_->hide(); }
+void MainWindow::folderProgressHidden() { crawlStatus_->folderProgressHidden(); }
 
-// Rows arrive in order: each is the next record of its list.
-void MainWindow::pageAdded(std::size_t row, const PageEntry& p) {
-    if (listsFollowRun_) {
-        if (runLists_.pages().empty()) listModel(ListTab::Pages)->lookup().setStartAddress(control_->startAddress());
-        row = runLists_.addPage(p);
-    }
-    listModel(ListTab::Pages)->recordInserted(row);
+void MainWindow::pageAdded(std::size_t row, const PageEntry& p) { tabs_->pageAdded(row, p); }
+void MainWindow::pageRemoved(std::size_t row) { tabs_->pageRemoved(row); }
+void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) { tabs_->resourceAdded(row, r); }
+void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) { tabs_->externalLinkAdded(row, l); }
+void MainWindow::errorAdded(std::size_t row, const CrawlError& e) { tabs_->errorAdded(row, e); }
+void MainWindow::redirectAdded(std::size_t row, const Redirect& r) { tabs_->redirectAdded(row, r); }
+void MainWindow::redirectOutside(std::size_t row) { tabs_->redirectOutside(row); }
+void MainWindow::iconAdded(std::size_t index, const std::string& key, const std::string& picture) {
+    tabs_->iconAdded(index, key, picture);
 }
 
-void MainWindow::pageRemoved(std::size_t row) {
-    if (listsFollowRun_ && row < runLists_.pages().size()) runLists_.removePage(row);
-    listModel(ListTab::Pages)->recordRemoved(row);
-}
+void MainWindow::refusedForOtherWork(const BusyWork& busy) { tabs_->switchToTab(tabExplaining(busy)); }
 
-void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) {
-    if (listsFollowRun_) row = runLists_.addResource(r);
-    listModel(ListTab::Resources)->recordInserted(row);
-}
-
-void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) {
-    if (listsFollowRun_) {
-        runLists_.externalLinks.push_back(l);
-        row = runLists_.externalLinks.size() - 1;
-    }
-    listModel(ListTab::ExternalLinks)->recordInserted(row);
-}
-
-void MainWindow::errorAdded(std::size_t row, const CrawlError& e) {
-    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Errors)), true);
-    updateListStatus();
-    if (listsFollowRun_) {
-        runLists_.errors.push_back(e);
-        row = runLists_.errors.size() - 1;
-    }
-    listModel(ListTab::Errors)->recordInserted(row);
-}
-
-void MainWindow::redirectAdded(std::size_t row, const Redirect& r) {
-    if (listsFollowRun_) {
-        runLists_.addRedirect(r);
-        row = runLists_.redirects().size() - 1;
-    }
-    listModel(ListTab::Redirects)->recordInserted(row);
-    for (ListTab t : {ListTab::Pages, ListTab::Resources, ListTab::ExternalLinks})
-        listModel(t)->redirectTargetAdded(r.target);
-    tabs_->setTabVisible(tabs_->indexOf(listTab(ListTab::Redirects)), true);
-}
-
-void MainWindow::redirectOutside(std::size_t row) {
-    if (listsFollowRun_ && row < runLists_.redirects().size()) runLists_.setRedirectOutside(row, true);
-    listModel(ListTab::Redirects)->recordChanged(row);
-}
-
-void MainWindow::switchToTab(ListTab tab) {
-    QWidget* w = listTab(tab);
-    tabs_->setTabVisible(tabs_->indexOf(w), true);
-    tabs_->setCurrentWidget(w);
-}
-
-void MainWindow::refusedForOtherWork(const BusyWork& busy) {
-    switchToTab(tabExplaining(busy));
-}
-
-void MainWindow::addressCorrected(const std::string& text) {
-    const QSignalBlocker block(uriCombo_);
-    uriCombo_->setEditText(q(text));
-}
-
-void MainWindow::updateListStatus() {
-    if (!statusBar1_) return;
-    for (int t = 0; t < 5; ++t) {
-        if (tabs_->currentWidget() != lists_[t]) continue;
-        // During a run the crawl's counts; afterwards the list's position.
-        QString text = q(countTexts_[kPanelOf[t]]);
-        if (!control_->crawlRunning()) {
-            text = lists_[t]->positionText();
-            const QString selection = lists_[t]->selectionText();
-            if (!selection.isEmpty()) text += QStringLiteral("    ") + selection;
-        }
-        statusBar1_->setText(text);
-        statusBar1_->show();
-        return;
-    }
-    // Only a list tab has a count line.
-    statusBar1_->clear();
-    statusBar1_->hide();
-}
+void MainWindow::addressCorrected(const std::string& text) { addressBar_->addressCorrected(text); }
 
 void MainWindow::runPreparing(bool resume, bool recheck) {
-    followRun(resume, recheck);
-    for (int t = 0; t < 5; ++t)
-        if (!resume) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), false);
+    tabs_->runPreparing(resume, recheck);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);
-    if (!resume) takeIconKeys(false);
     updateLinkCommands();
-    countTexts_ = {};
-    addressStack_->setCurrentWidget(grad_);
-    grad_->setValue(0);
-    showCrawlPercent(0);
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアクティブ"));
+    crawlStatus_->runPreparing();
+    addressBar_->runPreparing();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_, listAction_, importAction_, recheckAction_})
         a->setEnabled(false);
     restoreButton_->setEnabled(false);
@@ -872,13 +508,8 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     stopMenu_->setEnabled(true);
     skipMenu_->setEnabled(true);
     resumeMenu_->setEnabled(false);
-    subStatusBar_->show();
-    stat2_[0]->clear();
-    stat2_[1]->clear();
     writeCrawlingPage();
-    QWidget* pages = listTab(ListTab::Pages);
-    tabs_->setTabVisible(tabs_->indexOf(pages), true);
-    tabs_->setCurrentWidget(pages);
+    tabs_->switchToTab(ListTab::Pages);
 }
 
 void MainWindow::crawlThreadEnded() {
@@ -896,36 +527,22 @@ void MainWindow::playSound(SoundCue cue, const std::string& setting) {
 }
 
 void MainWindow::runFinished(const RunSummary& summary) {
-    prog_->hide();
-    subStatusBar_->hide();
+    crawlStatus_->runFinished(summary);
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
     skipMenu_->setEnabled(false);
     updateStopCommand();
     recheckAction_->setEnabled(!model_.errors.empty());
 
-    fillAddressHistory();
-    if (uriCombo_->count() > 0) {
-        const QSignalBlocker block(uriCombo_);
-        uriCombo_->setCurrentIndex(0);
-    }
-    addressStack_->setCurrentWidget(uriCombo_);
-    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
+    addressBar_->runFinished();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     updateStopCommand();
 
-    // The crawler has ended: the lists read the site model again.
-    showModelLists();
-    // The counts during the run name the rows before each new one; the end
-    // shows the lists as they are.
-    const auto texts = countTexts(summary.counts);
-    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
-    updateListStatus();
-    if (!control_->overwriteSaveEnabled) stat_->setText(q(filesFoundText(summary.files)));
+    tabs_->runFinished();
+    if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
-    showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
+    addressBar_->showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
     changeLog_.merge(control_->changeLog());

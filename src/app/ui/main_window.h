@@ -1,9 +1,6 @@
 #pragma once
-#include <QHash>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,10 +18,7 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QMenu;
-class QProgressBar;
-class QStackedWidget;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
@@ -32,10 +26,12 @@ class QToolButton;
 
 namespace corvane {
 
+class AddressBar;
+class CrawlStatusBar;
+class ResultTabs;
 class FolderPane;
 class LinkCountWindow;
 struct LinkMenuHandler;
-class GaugeBar;
 class MessageBoxPrompter;
 class PageListView;
 class ResourceListView;
@@ -49,9 +45,6 @@ class SoundPlayer;
 class LoadingWindow;
 class SavedDataListWindow;
 
-// States of the crawl indicator beside the address box.
-enum class CrawlIndicator { Idle, Running, Connecting, Analysing, SavedData };
-
 struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
     Prompter* prompter = nullptr;      // message boxes when null
@@ -59,8 +52,9 @@ struct MainWindowOptions {
     std::filesystem::path folder;      // the program folder when empty
 };
 
-// The main window (`MainWindow`): address box, crawl commands, quick settings,
-// progress, the five lists and the start tab.
+// The main window (`MainWindow`): menus, tool bars, crawl commands, quick
+// settings, saved data and the folder pane. The address bar, the result tabs
+// and the crawl status bar show a run; the window hands each its events.
 class MainWindow : public QMainWindow, private CrawlControlObserver {
     Q_OBJECT
 public:
@@ -92,15 +86,15 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Parts, for the commands of other windows and for tests.
-    QComboBox* addressBox() const { return uriCombo_; }
+    QComboBox* addressBox() const;
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
-    QTabWidget* tabs() const { return tabs_; }
+    QTabWidget* tabs() const;
     FolderPane* folderPane() const { return folderPane_; }
     SiteListModel* listModel(ListTab tab) const;
     // The tab page of a list: its view.
     QWidget* listTab(ListTab tab) const;
-    SiteListView* listView(ListTab tab) const { return lists_[static_cast<int>(tab)]; }
+    SiteListView* listView(ListTab tab) const;
     PageListView* pageList() const;
     ResourceListView* resourceList() const;
     ExternalLinkListView* externalLinkList() const;
@@ -109,8 +103,8 @@ public:
     QString statusLine() const;
     QString subStatusText(int panel) const;
     QString progressText(int panel) const;
-    BrowserWidget* startBrowser() const { return repp_; }
-    BrowserWidget* previewBrowser() const { return viewer_; }
+    BrowserWidget* startBrowser() const;
+    BrowserWidget* previewBrowser() const;
     QMenu* quickSettingsMenu() const { return quickMenu_; }
     QAction* saveAsAction() const { return saveAction_; }
     QAction* overwriteAction() const { return overwriteAction_; }
@@ -156,9 +150,6 @@ private:
     void runFinished(const RunSummary& summary) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
 
-    void showIndicator(CrawlIndicator state);
-    void switchToTab(ListTab tab);
-    void showCrawlPercent(int percent);
     void playSound(SoundCue cue, const std::string& setting);
 
     void createActions();
@@ -168,37 +159,24 @@ private:
     void createStatusBars();
     void firstShow();
     bool closeQuery();
-    void fillAddressHistory();
     void addressTextChanged(const QString& text);
     void updateStopCommand();
-    void updateListStatus();
     void setGaugeShown(bool shown);
     void quickSettingToggled(const char* key, bool on);
     void handleMarker(const std::string& marker);
     void writeWelcomePage();
     void writeCrawlingPage();
     void showNotice(const QString& text);
-    std::vector<std::string> savedUrls() const;
     void createSavedDataCommands();
     // The tool bars, the address bar and the folder tree.
     std::vector<QWidget*> controlsDisabledWhileSaving() const;
     void buildRestoreMenu();
     void fillListsFromModel();
-    void createLists();
-    // During a run the lists show a copy of the rows that the window keeps
-    // itself, since the crawler writes the site model on its own thread.
-    void followRun(bool resume, bool recheck);
-    void showModelLists();
-    void listTabChanged();
     void connectFolderPane();
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address in the preview tab; other addresses are ignored.
     void showInPreview(const std::string& address, const std::string& referrer);
-    // main_window_icons.cpp
-    QIcon listIcon(int index);
-    // The icon keys of the loaded data, or the first keys of a new run.
-    void takeIconKeys(bool fromModel);
     void updateLinkCommands();
     std::optional<LinkLookupFailure> prepareLinkData();
     LinkMenuHandler linkMenuHandler();
@@ -222,17 +200,12 @@ private:
     LoadingWindow* loading_ = nullptr;
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
-    std::vector<std::string> iconKeys_;  // the window's copy: the crawler adds keys on its thread
-    QHash<QString, QIcon> iconCache_;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;
 
-    QComboBox* uriCombo_ = nullptr;
-    GaugeBar* grad_ = nullptr;
-    QStackedWidget* addressStack_ = nullptr;
-    QLabel* iconBox_ = nullptr;
+    AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;
     QAction* startMenu_ = nullptr;
     QAction* stopBtn_ = nullptr;
@@ -246,24 +219,10 @@ private:
     QAction* gaugeAction_ = nullptr;
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
-    QTabWidget* tabs_ = nullptr;
+    ResultTabs* tabs_ = nullptr;
     FolderPane* folderPane_ = nullptr;
-    QWidget* startTab_ = nullptr;
-    QWidget* previewTab_ = nullptr;
-    BrowserWidget* repp_ = nullptr;
-    BrowserWidget* viewer_ = nullptr;
-    std::array<SiteListView*, 5> lists_{};
-    SiteModel runLists_;
-    bool listsFollowRun_ = false;
-    QWidget* lastTab_ = nullptr;
-    QLabel* stat_ = nullptr;
-    std::array<QLabel*, 6> subStatus_{};
-    QWidget* subStatusBar_ = nullptr;
-    std::array<QLabel*, 2> stat2_{};
-    QLabel* statusBar1_ = nullptr;
-    QProgressBar* prog_ = nullptr;
+    CrawlStatusBar* crawlStatus_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
-    std::array<std::string, 5> countTexts_;
 };
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "views/ui/site_list_view.h"
 
 #include "app/ui/main_window.h"
+#include "app/ui/result_tabs.h"
 #include "views/ui/folder_pane.h"
 
 // The folder pane and the page and resource lists keep each other on the
@@ -22,7 +23,7 @@ void MainWindow::connectFolderPane() {
     ResourceListView* resources = resourceList();
 
     connect(folderPane_, &FolderPane::fileSelected, this, [this, pages, resources](const QString& address, bool page) {
-        if (tabs_->currentWidget() == previewTab_) return;
+        if (tabs_->currentWidget() == tabs_->previewTab()) return;
         const std::string a = address.toStdString();
         SiteListView* view = page ? static_cast<SiteListView*>(pages) : resources;
         const bool found = page ? pages->selectAddress(a) : resources->selectAddress(a);

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "app/ui/main_window.h"
+#include "app/ui/result_tabs.h"
 #include "views/link_relations.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/link_relation_menus.h"
@@ -24,8 +25,8 @@ std::optional<LinkLookupFailure> MainWindow::prepareLinkData() {
 void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
     // Only web addresses are handed to the preview.
     if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return;
-    tabs_->setCurrentWidget(previewTab_);
-    viewer_->navigate({address, {}, referrer, {}});
+    tabs_->setCurrentWidget(tabs_->previewTab());
+    previewBrowser()->navigate({address, {}, referrer, {}});
 }
 
 LinkMenuHandler MainWindow::linkMenuHandler() {

@@ -13,6 +13,9 @@
 #include <QToolButton>
 
 #include "app/ui/main_window.h"
+#include "app/ui/address_bar.h"
+#include "app/ui/crawl_status_bar.h"
+#include "app/ui/result_tabs.h"
 #include "app/start_page.h"
 #include "views/ui/site_list_view.h"
 #include "app/ui/saved_data_windows.h"
@@ -133,7 +136,7 @@ void MainWindow::showSavedList() {
 
 void MainWindow::savedListChanged() {
     buildStartPage();
-    fillAddressHistory();
+    addressBar_->fillAddressHistory();
     updateSaveCommands();
 }
 
@@ -177,8 +180,8 @@ void MainWindow::saveAsCommand() {
         if (result == SaveAsResult::AskAgain) continue;
         if (result == SaveAsResult::Saved) {
             control_->overwriteSaveEnabled = false;
-            showIndicator(CrawlIndicator::SavedData);
-            stat_->setText(q(model_.identity.currentDataName));
+            addressBar_->showIndicator(CrawlIndicator::SavedData);
+            crawlStatus_->setStatusLine(q(model_.identity.currentDataName));
         }
         break;
     }
@@ -266,7 +269,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     };
     loading_->detailed = !savedList_ || savedList_->detailedLoading();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_}) a->setEnabled(false);
-    viewer_->writePage(buildOpeningPage());
+    previewBrowser()->writePage(buildOpeningPage());
     LoadResult result;
     try {
         LoadingAwarePrompter prompter(*prompter_, *loading_);
@@ -277,7 +280,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     }
     loading_->close();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
-    if (result.showExternalLinkList) switchToTab(ListTab::ExternalLinks);
+    if (result.showExternalLinkList) tabs_->switchToTab(ListTab::ExternalLinks);
     if (!result.loaded()) {
         updateSaveCommands();
         return false;
@@ -289,16 +292,15 @@ bool MainWindow::openSavedData(const std::string& name) {
     control_->site = result.siteValues;
     fillListsFromModel();
     {
-        const QSignalBlocker block(uriCombo_);
-        uriCombo_->setEditText(q(displayAddress(model_.identity.startAddress)));
+        const QSignalBlocker block(addressBox());
+        addressBox()->setEditText(q(displayAddress(model_.identity.startAddress)));
     }
-    control_->requestedAddress = u(uriCombo_->currentText());
+    control_->requestedAddress = u(addressBox()->currentText());
     // The same panels as during a run: what is left, then what is done.
-    stat2_[0]->setText(q(result.uncheckedStatus));
-    stat2_[1]->setText(q(result.checkedStatus));
-    stat_->setText(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
-                                                : model_.identity.currentDataName));
-    showIndicator(CrawlIndicator::SavedData);
+    crawlStatus_->setProgressTexts(q(result.uncheckedStatus), q(result.checkedStatus));
+    crawlStatus_->setStatusLine(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
+                                                            : model_.identity.currentDataName));
+    addressBar_->showIndicator(CrawlIndicator::SavedData);
     SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
     if (result.startPage)
@@ -311,15 +313,8 @@ bool MainWindow::openSavedData(const std::string& name) {
 }
 
 void MainWindow::fillListsFromModel() {
-    // The views read the model itself: a reset is all a load needs.
-    listsFollowRun_ = false;
-    runLists_ = SiteModel();
-    takeIconKeys(true);
-    for (SiteListView* v : lists_) v->setSource(&model_);
-    const auto texts = countTexts(listCounts(model_));
-    for (int i = 0; i < 5; ++i) countTexts_[i] = texts[i];
-    for (int t = 0; t < 5; ++t) tabs_->setTabVisible(tabs_->indexOf(lists_[t]), lists_[t]->model()->rowCount() > 0);
-    updateListStatus();
+    crawlStatus_->takeCounts(listCounts(model_));
+    tabs_->fillFromModel();
     folderPane_->setModel(&model_);
 }
 

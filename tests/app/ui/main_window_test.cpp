@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -173,6 +174,33 @@ private slots:
         QVERIFY(!f.window->stopAction()->isEnabled());
         // The run's address heads the history.
         QCOMPARE(f.window->addressBox()->itemText(0), QString::fromStdString(server.url("/index.html")));
+    }
+
+    void countPanelsShowOnlyDuringARunAndFeedTheListLine() {
+        test::LocalHttpServer server;
+        serveSite(server, 30, std::chrono::milliseconds(40));
+        Fixture f;
+        auto* panels = f.window->findChild<QWidget*>(QStringLiteral("SubStatus"));
+        auto* listLine = f.window->findChild<QLabel*>(QStringLiteral("StatusBar1"));
+        QVERIFY(panels);
+        QVERIFY(listLine);
+        // Both sit in the centre, under the tabs.
+        QVERIFY(f.window->centralWidget()->isAncestorOf(panels));
+        QVERIFY(f.window->centralWidget()->isAncestorOf(listLine));
+        QVERIFY(!panels->isVisible());
+
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
+        f.type(server.url("/index.html"));
+        f.window->startCrawl();
+        QVERIFY(panels->isVisible());
+        // While the pages tab is shown, its line repeats the page count.
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->subStatusText(0).startsWith(QStringLiteral("ページ数")), 20000);
+        QCOMPARE(f.window->tabs()->currentWidget(), f.window->listTab(ListTab::Pages));
+        QTRY_COMPARE(listLine->text(), f.window->subStatusText(0));
+
+        f.window->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QVERIFY(!panels->isVisible());
     }
 
     void closeDuringCrawlAnsweredNoKeepsItRunning() {

@@ -1,14 +1,14 @@
 #include <QFileIconProvider>
 #include <QMimeDatabase>
 
-#include "app/ui/main_window.h"
+#include "app/ui/result_tabs.h"
 #include "sitedata/data_files.h"
 
 // The pictures of the lists' first column: the shared icon list's keys
 // are file extensions, shown with the icon theme's picture of their type.
 namespace corvane {
 
-QIcon MainWindow::listIcon(int index) {
+QIcon ResultTabs::listIcon(int index) {
     const std::string key =
         index >= 0 && static_cast<std::size_t>(index) < iconKeys_.size() ? iconKeys_[static_cast<std::size_t>(index)]
                                                                           : std::string();
@@ -33,13 +33,13 @@ QIcon MainWindow::listIcon(int index) {
     return icon;
 }
 
-void MainWindow::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
+void ResultTabs::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
     if (iconKeys_.size() <= index) iconKeys_.resize(index + 1);
     iconKeys_[index] = key;
     iconCache_.remove(QString::fromStdString(key));
 }
 
-void MainWindow::takeIconKeys(bool fromModel) {
+void ResultTabs::takeIconKeys(bool fromModel) {
     iconKeys_.clear();
     if (fromModel) {
         iconKeys_ = model_.iconNames.toVector();
