@@ -151,6 +151,7 @@ std::vector<std::string> AddressBar::savedUrls() const {
     try {
         for (auto& e : readSavedDataEntries(control_.ini())) urls.push_back(e.url);
     } catch (const std::exception&) {
+        // An unreadable configuration offers no saved addresses.
     }
     return urls;
 }
@@ -160,6 +161,7 @@ void AddressBar::fillAddressHistory() {
     try {
         history = readAddressHistory(control_.ini());
     } catch (const std::exception&) {
+        // An unreadable configuration offers no history; typing still works.
     }
     const std::vector<std::string> saved = savedUrls();
     const QSignalBlocker block(uriCombo_);

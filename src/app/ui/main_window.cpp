@@ -322,6 +322,7 @@ void MainWindow::firstShow() {
     try {
         writeDefaultAgentName(control_->ini());
     } catch (const std::exception&) {
+        // Only the list of agents to choose from misses it; requests still send it.
     }
     // Beside the panel of the desktop: the platform's available area.
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().topLeft());
@@ -344,6 +345,7 @@ void MainWindow::firstShow() {
         try {
             storeCommandLine(commandLine_, control_->ini());
         } catch (const std::exception&) {
+            // The switches hold for this run; an unwritable file only forgets them.
         }
         QTimer::singleShot(0, this, &MainWindow::startCrawl);
     } else {
@@ -359,6 +361,7 @@ void MainWindow::buildStartPage() {
     try {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
+        // An unreadable configuration lists no saved data.
     }
     startBrowser()->writePage(corvane::buildStartPage(saved, readTemporaryDataInfo(folder_)));
     tabs_->setTabText(tabs_->indexOf(tabs_->startTab()), QStringLiteral("準備完了"));
@@ -369,6 +372,7 @@ void MainWindow::writeWelcomePage() {
     try {
         saved = readSavedDataEntries(control_->ini());
     } catch (const std::exception&) {
+        // An unreadable configuration lists no saved data.
     }
     previewBrowser()->writePage(buildWelcomePage(saved));
 }

@@ -161,7 +161,6 @@ private:
     bool closeQuery();
     void addressTextChanged(const QString& text);
     void updateStopCommand();
-    void setGaugeShown(bool shown);
     void quickSettingToggled(const char* key, bool on);
     void handleMarker(const std::string& marker);
     void writeWelcomePage();
