@@ -219,7 +219,7 @@ LoadResult loadSiteData(std::string_view name, SiteModel& model, Prompter& promp
     if (options.externalLinkCheckRunning) {
         prompter.ask(PromptRequest{std::string(loadtext::kCheckRunning), std::string(loadtext::kInformationCaption),
                                    PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok, true});
-        result.showExternalLinkList = true;
+        result.declinedForLinkCheck = true;
         return result;
     }
     const DataIdentity& open = model.identity;

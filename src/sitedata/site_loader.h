@@ -43,8 +43,8 @@ struct LoadResult {
     Outcome outcome = Outcome::Declined;
     bool loaded() const { return outcome == Outcome::Loaded; }
 
-    // Declined because the external-link check runs: show its list.
-    bool showExternalLinkList = false;
+    // Declined because the external-link check runs.
+    bool declinedForLinkCheck = false;
     // Set when the failure was not one the user was told of.
     std::string failure;
 

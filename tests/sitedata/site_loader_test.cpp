@@ -476,7 +476,7 @@ TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     options.externalLinkCheckRunning = true;
     r = load("Site1");
     EXPECT_EQ(r.outcome, LoadResult::Outcome::Declined);
-    EXPECT_TRUE(r.showExternalLinkList);
+    EXPECT_TRUE(r.declinedForLinkCheck);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].caption, "情報");
     EXPECT_EQ(prompter.asked[0].text,

@@ -280,7 +280,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     }
     loading_->close();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
-    if (result.showExternalLinkList) tabs_->switchToTab(ListTab::ExternalLinks);
+    if (result.declinedForLinkCheck) tabs_->switchToTab(ListTab::ExternalLinks);
     if (!result.loaded()) {
         updateSaveCommands();
         return false;
