@@ -168,7 +168,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QWidget* treePanel_ = nullptr;
     QTreeView* tree_ = nullptr;
-    QLabel* title_ = nullptr;     // Label1: title and selection status
+    QLabel* title_ = nullptr;     // title and selection status
     QLabel* caption_ = nullptr;   // the folder caption over the list
     QStackedWidget* stack_ = nullptr;
     QListView* list_ = nullptr;
