@@ -92,16 +92,17 @@ public:
     ConsoleProgress& operator=(const ConsoleProgress&) = delete;
 
     void activity(const CrawlActivity& current) override {
-        const std::string text = activityText(current);
-        status_ = text;
+        // Lines: each new text once, without the running byte and share counts.
+        if (!terminal_ &&
+            (current.kind == CrawlActivity::Kind::Reading || current.kind == CrawlActivity::Kind::AnalysisShare))
+            return;
+        std::string text = activityText(current);
         if (terminal_) {
+            status_ = std::move(text);
             redraw(false);
             return;
         }
-        // Lines: each new text once, without the running byte and share counts.
-        if (text.empty() || text == lastLine_ || current.kind == CrawlActivity::Kind::Reading ||
-            current.kind == CrawlActivity::Kind::AnalysisShare)
-            return;
+        if (text.empty() || text == lastLine_) return;
         lastLine_ = text;
         // Thousands of lines a second: they go out together a few times a
         // second rather than one write each.
