@@ -93,6 +93,9 @@ struct LoadResult;
 
 class CrawlControl {
 public:
+    // `model` is the caller's and is touched on the caller's thread only: a
+    // run takes its data over when it starts (a re-check takes a copy, as
+    // the window keeps showing the tree) and finish() hands it back.
     CrawlControl(std::filesystem::path programFolder, SiteModel& model, Prompter& prompter,
                  CrawlControlObserver& observer);
     ~CrawlControl();
@@ -166,9 +169,11 @@ private:
     void restoreOpenedSavedData();
     std::unique_ptr<CrawlJob> makeJob();
     void setRequestedAddress(std::string text);
+    void handOverToRun();
 
     std::filesystem::path programFolder_;
     SiteModel& model_;
+    SiteModel run_;  // what the running job builds, on the crawler's thread
     Prompter& prompter_;
     CrawlControlObserver& observer_;
     IniFile ini_;

@@ -85,12 +85,23 @@ bool CrawlControl::prepare() {
     resumeSaved_ = resumeMode_ && !id.currentDataUrl.empty() && id.currentDataUrl == startAddress_ &&
                    !id.currentDataName.empty();
     crawlRunning_ = true;
+    handOverToRun();
     job_ = makeJob();
     return true;
 }
 
+void CrawlControl::handOverToRun() {
+    if (recheckMode_) {
+        run_ = model_;
+        return;
+    }
+    run_ = std::move(model_);
+    model_ = SiteModel();
+    model_.identity = run_.identity;
+}
+
 std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
-    auto job = std::make_unique<CrawlJob>(model_, observer_);
+    auto job = std::make_unique<CrawlJob>(run_, observer_);
     job->settings = crawlSettingsFrom(settings);
     job->settings.startAddress = startAddress_;
     job->settings.startFolder = startFolder_;
@@ -103,8 +114,7 @@ std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
     job->recheck = recheckMode_;
     job->resumeSaved = resumeSaved_;
     if (recheckMode_) job->folders = folders_;
-    job->opened = {model_.identity.currentDataUrl, model_.identity.currentDataName,
-                   model_.identity.currentDataFolder};
+    job->opened = {run_.identity.currentDataUrl, run_.identity.currentDataName, run_.identity.currentDataFolder};
     return job;
 }
 

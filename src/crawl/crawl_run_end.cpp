@@ -29,6 +29,8 @@ RunSummary CrawlControl::finish() {
     if (thread_.joinable()) thread_.join();
     RunSummary summary;
     if (!job_) return summary;
+    model_ = std::move(run_);
+    run_ = SiteModel();
     CrawlJob& job = *job_;
     finishedCount_ = job.finishedCount;
     remainingCount_ = std::max(0LL, job.remainingCount);

@@ -23,6 +23,18 @@ public:
         dirty_ = other.dirty_;
         return *this;
     }
+    // A sort ahead works on this object's items, so it ends before they move.
+    SortedUniqueList(SortedUniqueList&& other) noexcept { *this = std::move(other); }
+    SortedUniqueList& operator=(SortedUniqueList&& other) noexcept {
+        if (this == &other) return *this;
+        other.settle();
+        settle();
+        items_ = std::move(other.items_);
+        dirty_ = other.dirty_;
+        other.items_.clear();
+        other.dirty_ = false;
+        return *this;
+    }
     ~SortedUniqueList() { settle(); }
 
     void insert(std::string text) {

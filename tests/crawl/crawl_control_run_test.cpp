@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <set>
 
@@ -35,6 +36,8 @@ public:
     std::vector<BusyWork> refusals;
     std::vector<std::string> statusTexts;
     std::function<void(const std::string&)> onStatus;
+    std::promise<void> threadEnded;
+    void crawlThreadEnded() override { threadEnded.set_value(); }
     void refusedForOtherWork(const BusyWork& b) override { refusals.push_back(b); }
     void activity(const CrawlActivity& a) override {
         const std::string t = activityText(a);
@@ -199,9 +202,11 @@ TEST_F(CrawlControlTest, EndOfRunCountsHistoryAndChangeLog) {
     writeCp932Lines(control->dataFolder() / "stale.txt", {"x"});
     ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
     EXPECT_FALSE(fs::exists(control->dataFolder() / "stale.txt"));
-    EXPECT_EQ(model.iconNames.size(), datafile::kInitialIconKeys.size());
     EXPECT_FALSE(control->ready());
     RunSummary s = control->runHere();
+    ASSERT_EQ(model.iconNames.size(), datafile::kInitialIconKeys.size());
+    for (std::size_t i = 0; i < datafile::kInitialIconKeys.size(); ++i)
+        EXPECT_EQ(model.iconNames[i], datafile::kInitialIconKeys[i]);
     EXPECT_TRUE(control->ready());
     EXPECT_FALSE(control->crawlRunning());
     EXPECT_EQ(s.counts, (ListCounts{4, 0, 0, 0, 1}));
@@ -388,6 +393,41 @@ TEST_F(CrawlControlTest, RecheckFetchesTheErrorsAgain) {
     int aFetches = 0;
     for (auto& r : server.requests()) aFetches += r.target == "/a.html";
     EXPECT_EQ(aFetches, 1);
+}
+
+// The window reads its model while the crawler's thread works: the run
+// builds its own and hands it over only when the caller finishes it.
+TEST_F(CrawlControlTest, RunOnItsThreadLeavesTheCallersModelAloneUntilFinished) {
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    control->runHere();
+    ASSERT_EQ(model.errors.size(), 1u);
+    recovered = true;
+
+    const auto waitForThread = [this] {
+        recorder.threadEnded.get_future().wait();
+        recorder.threadEnded = std::promise<void>();
+    };
+    // A re-check leaves the shown pages as they were until it is finished.
+    ASSERT_EQ(control->recheckErrors(), StartResult::Started);
+    control->runOnThread();
+    waitForThread();
+    EXPECT_EQ(model.pages().size(), 4u);
+    EXPECT_FALSE(model.pageIndexOf(server.url("/missing.html")).has_value());
+    RunSummary s = control->finish();
+    EXPECT_EQ(s.counts, (ListCounts{5, 0, 0, 0, 0}));
+    EXPECT_TRUE(model.errors.empty());
+    EXPECT_TRUE(model.pageIndexOf(server.url("/missing.html")).has_value());
+
+    // A new run empties the shown data at its start and fills it at its end.
+    ASSERT_EQ(startWith(server.url("/a.html")), StartResult::Started);
+    EXPECT_TRUE(model.pages().empty());
+    control->runOnThread();
+    waitForThread();
+    EXPECT_TRUE(model.pages().empty());
+    s = control->finish();
+    EXPECT_EQ(s.counts, (ListCounts{2, 0, 0, 0, 0}));
+    ASSERT_EQ(model.pages().size(), 2u);
+    EXPECT_EQ(model.identity.startAddress, server.url("/a.html"));
 }
 
 }  // namespace
