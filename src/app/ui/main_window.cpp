@@ -595,6 +595,10 @@ bool MainWindow::closeQuery() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (dataWorkRunning_) {
+        event->ignore();
+        return;
+    }
     if (closing_) {
         event->accept();
         return;

@@ -197,6 +197,7 @@ private:
     std::unique_ptr<SavedDataRegistry> registry_;
     SavedDataListWindow* savedList_ = nullptr;
     LoadingWindow* loading_ = nullptr;
+    bool dataWorkRunning_ = false;  // a load or save runs beside the window
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one

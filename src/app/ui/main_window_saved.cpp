@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyle>
+#include <QThread>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "app/ui/result_tabs.h"
 #include "app/start_page.h"
 #include "views/ui/site_list_view.h"
+#include "app/ui/beside_window.h"
 #include "app/ui/saved_data_windows.h"
 #include "url/url_encoding.h"
 #include "sitedata/saved_data_cleanup.h"
@@ -58,28 +60,16 @@ private:
     std::vector<QPointer<QWidget>> disabled_;
 };
 
-// Questions and results of a save or a load come while the loading window
-// is up; it goes first so that it is not left half hidden behind them.
-class LoadingAwarePrompter : public Prompter {
+// Marks the window busy with data work, which a close request must wait for.
+class DataWorkRunning {
 public:
-    LoadingAwarePrompter(Prompter& inner, LoadingWindow& loading) : inner_(inner), loading_(loading) {}
-    PromptAnswer ask(const PromptRequest& r) override {
-        loading_.close();
-        return inner_.ask(r);
-    }
-    PromptAnswer askWithCheck(const PromptRequest& r, bool& dontShowAgain) override {
-        loading_.close();
-        return inner_.askWithCheck(r, dontShowAgain);
-    }
-    int choose(const std::string& caption, const std::string& text, const std::vector<std::string>& choices,
-               int preselected) override {
-        loading_.close();
-        return inner_.choose(caption, text, choices, preselected);
-    }
+    explicit DataWorkRunning(bool& flag) : flag_(flag) { flag_ = true; }
+    ~DataWorkRunning() { flag_ = false; }
+    DataWorkRunning(const DataWorkRunning&) = delete;
+    DataWorkRunning& operator=(const DataWorkRunning&) = delete;
 
 private:
-    Prompter& inner_;
-    LoadingWindow& loading_;
+    bool& flag_;
 };
 
 }  // namespace
@@ -174,7 +164,8 @@ void MainWindow::saveAsCommand() {
         SaveAsResult result;
         {
             const ControlsDisabled quiet(controlsDisabledWhileSaving());
-            result = saveAs(ctx, request);
+            const DataWorkRunning busy(dataWorkRunning_);
+            result = runBesideWindow([&] { return saveAs(ctx, request); });
         }
         loading_->close();
         if (result == SaveAsResult::AskAgain) continue;
@@ -203,7 +194,8 @@ void MainWindow::overwriteCommand() {
     bool saved = false;
     {
         const ControlsDisabled quiet(controlsDisabledWhileSaving());
-        saved = overwriteSave(ctx);
+        const DataWorkRunning busy(dataWorkRunning_);
+        saved = runBesideWindow([&] { return overwriteSave(ctx); });
     }
     loading_->close();
     if (saved) control_->overwriteSaveEnabled = false;
@@ -260,28 +252,36 @@ bool MainWindow::openSavedData(const std::string& name) {
     if (control_->crawlRunning() || name.empty()) return false;
     LoadOptions options;
     options.overwriteEnabled = control_->overwriteSaveEnabled;
-    options.saveOpenData = [this] {
+    // Runs on the load's thread; the window's flag is set after the load.
+    bool savedFirst = false;
+    options.saveOpenData = [this, &savedFirst] {
         LoadingAwarePrompter prompter(*prompter_, *loading_);
         SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
-        const bool saved = overwriteSave(ctx);
-        if (saved) control_->overwriteSaveEnabled = false;
-        return saved;
+        savedFirst = overwriteSave(ctx);
+        return savedFirst;
     };
     loading_->detailed = !savedList_ || savedList_->detailedLoading();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_}) a->setEnabled(false);
     previewBrowser()->writePage(buildOpeningPage());
+    // The lists keep showing the open data until the new data is complete.
+    SiteModel loaded;
+    loaded.identity = model_.identity;
     LoadResult result;
     try {
         LoadingAwarePrompter prompter(*prompter_, *loading_);
-        result = loadSiteData(name, model_, prompter, *loading_, options);
+        const DataWorkRunning busy(dataWorkRunning_);
+        result = runBesideWindow([&] { return loadSiteData(name, loaded, prompter, *loading_, options); });
     } catch (const std::exception& e) {
         result.outcome = LoadResult::Outcome::Failed;
         prompter_->message(e.what(), PromptIcon::Error);
     }
+    if (savedFirst) control_->overwriteSaveEnabled = false;
+    if (result.loaded()) model_ = std::move(loaded);
     loading_->close();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
     if (result.declinedForLinkCheck) tabs_->switchToTab(ListTab::ExternalLinks);
     if (!result.loaded()) {
+        if (!result.failure.empty()) prompter_->message(result.failure, PromptIcon::Error);
         updateSaveCommands();
         return false;
     }

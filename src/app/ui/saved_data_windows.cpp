@@ -64,36 +64,56 @@ LoadingWindow::LoadingWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(bar_);
 }
 
-void LoadingWindow::pump(bool force) {
-    // Repainting after every record costs more than the record; the simple
-    // display repaints a few times a second.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!force && !detailed && now - lastPump_ < 250) return;
-    lastPump_ = now;
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+template <class Change>
+void LoadingWindow::update(Change change) {
+    bool post = false;
+    {
+        const std::lock_guard lock(mutex_);
+        change(shown_);
+        post = !applyPosted_;
+        applyPosted_ = true;
+    }
+    if (QThread::currentThread() == thread()) apply();
+    else if (post) QMetaObject::invokeMethod(this, [this] { apply(); }, Qt::QueuedConnection);
+}
+
+void LoadingWindow::apply() {
+    Shown now;
+    {
+        const std::lock_guard lock(mutex_);
+        now = shown_;
+        shown_.textChanged = false;
+        applyPosted_ = false;
+    }
+    if (now.textChanged) label_->setText(now.text);
+    bar_->setValue(now.percent);
+    if (now.visible && !isVisible()) show();
+    if (!now.visible && isVisible()) hide();
 }
 
 void LoadingWindow::text(std::string_view text) {
-    label_->setText(q(text));
-    if (!isVisible()) show();
-    pump(true);
+    update([t = q(text)](Shown& s) {
+        s.text = t;
+        s.textChanged = true;
+        s.visible = true;
+    });
 }
 
 void LoadingWindow::gauge(std::uint64_t position, std::uint64_t total) {
-    bar_->setValue(total ? static_cast<int>(position * 100 / total) : 0);
-    pump(false);
+    const int percent = total ? static_cast<int>(position * 100 / total) : 0;
+    // Repainting costs more than a record; the simple display moves a few times a second.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!detailed && position < total && now - lastGauge_.load() < 250) return;
+    lastGauge_ = now;
+    update([percent](Shown& s) { s.percent = percent; });
 }
 
-void LoadingWindow::close() { hide(); }
-
-// Saving compresses on worker threads; their texts reach the window thread queued.
-void LoadingWindow::status(const std::string& text) {
-    if (QThread::currentThread() == thread()) {
-        this->text(text);
-        return;
-    }
-    QMetaObject::invokeMethod(this, [this, t = q(text)] { label_->setText(t); }, Qt::QueuedConnection);
+void LoadingWindow::close() {
+    update([](Shown& s) { s.visible = false; });
 }
+
+// Also from the threads that compress a save's files, one text at a time.
+void LoadingWindow::status(const std::string& text) { this->text(text); }
 
 QString LoadingWindow::shownText() const { return label_->text(); }
 

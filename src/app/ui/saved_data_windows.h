@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <mutex>
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ class QTextEdit;
 namespace corvane {
 
 // The loading window of opening and saving: the loader's texts and its
-// gauge, kept in front while the work runs on the window thread.
+// gauge. The work runs on a thread of its own; what it reports reaches the
+// window thread queued, several reports in a row as their latest state.
 class LoadingWindow : public QDialog, public SiteDataProgress, public SaveObserver {
     Q_OBJECT
 public:
@@ -34,14 +37,27 @@ public:
     void status(const std::string& text) override;
 
     QString shownText() const;
-    // Repaint after every record (the detailed display) or now and then.
+    // The gauge moves with every record (the detailed display) or a few
+    // times a second.
     bool detailed = true;
 
 private:
-    void pump(bool force);
+    struct Shown {
+        QString text;
+        int percent = 0;
+        bool visible = false;
+        bool textChanged = false;
+    };
+    template <class Change>
+    void update(Change change);
+    void apply();
+
     QLabel* label_;
     QProgressBar* bar_;
-    qint64 lastPump_ = 0;
+    std::mutex mutex_;
+    Shown shown_;              // guarded by mutex_
+    bool applyPosted_ = false; // guarded by mutex_
+    std::atomic<qint64> lastGauge_{0};
 };
 
 // "データに名前を付けて保存": the start address, the name and the parent folder.
