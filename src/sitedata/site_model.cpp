@@ -26,27 +26,17 @@ void SiteModel::removeResource(std::size_t i) {
     resourceUrls_.removeAt(i);
 }
 
-const std::string* SiteModel::pageField(std::size_t i, int n) const {
-    return i < pages_.size() ? pages_[i].field(n) : nullptr;
-}
-
-const std::string* SiteModel::resourceField(std::size_t i, int n) const {
-    return i < resources_.size() ? resources_[i].field(n) : nullptr;
-}
-
-bool SiteModel::setPageField(std::size_t i, int n, std::string value) {
-    std::string* f = i < pages_.size() ? pages_[i].field(n) : nullptr;
-    if (!f) return false;
-    if (n == 3) pageUrls_.replace(i, value);
-    *f = std::move(value);
+bool SiteModel::replacePage(std::size_t i, PageEntry page) {
+    if (i >= pages_.size()) return false;
+    if (page.address != pages_[i].address) pageUrls_.replace(i, page.address);
+    pages_[i] = std::move(page);
     return true;
 }
 
-bool SiteModel::setResourceField(std::size_t i, int n, std::string value) {
-    std::string* f = i < resources_.size() ? resources_[i].field(n) : nullptr;
-    if (!f) return false;
-    if (n == 3) resourceUrls_.replace(i, value);
-    *f = std::move(value);
+bool SiteModel::replaceResource(std::size_t i, ResourceEntry resource) {
+    if (i >= resources_.size()) return false;
+    if (resource.address != resources_[i].address) resourceUrls_.replace(i, resource.address);
+    resources_[i] = std::move(resource);
     return true;
 }
 

@@ -48,14 +48,10 @@ public:
     std::optional<std::size_t> resourceIndexOf(std::string_view address) const {
         return resourceUrls_.indexOf(address);
     }
-    // Field n of a row, as the views address them; nullptr when the row or
-    // the field does not exist.
-    const std::string* pageField(std::size_t i, int n) const;
-    const std::string* resourceField(std::size_t i, int n) const;
-    // Writing field 3, the address, moves the row's entry in the address
-    // list with it. False when the row or the field does not exist.
-    bool setPageField(std::size_t i, int n, std::string value);
-    bool setResourceField(std::size_t i, int n, std::string value);
+    // Puts another entry in row i; a changed address moves the row's entry
+    // in the address list with it. False when there is no such row.
+    bool replacePage(std::size_t i, PageEntry page);
+    bool replaceResource(std::size_t i, ResourceEntry resource);
     // -1 when there is no such row.
     int pageIcon(std::size_t i) const { return i < pages_.size() ? pages_[i].icon : -1; }
     int resourceIcon(std::size_t i) const { return i < resources_.size() ? resources_[i].icon : -1; }

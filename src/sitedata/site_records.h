@@ -3,7 +3,6 @@
 #include <string>
 
 // The records behind the rows of the five lists and the folder tree.
-// Text fields are addressed by number, as the views name their columns.
 namespace corvane {
 
 // A site page.
@@ -21,10 +20,6 @@ struct PageEntry {
     std::string heading;      // " - " when not examined
     std::int32_t icon = 0;
 
-    static constexpr int kFields = 11;
-    // Field 1 to 11; nullptr for any other number.
-    const std::string* field(int n) const;
-    std::string* field(int n);
     bool operator==(const PageEntry&) const = default;
 };
 
@@ -40,9 +35,6 @@ struct ResourceEntry {
     std::string referrer;
     std::int32_t icon = 0;
 
-    static constexpr int kFields = 8;
-    const std::string* field(int n) const;
-    std::string* field(int n);
     bool operator==(const ResourceEntry&) const = default;
 };
 
@@ -56,9 +48,6 @@ struct ExternalLink {
     std::string type;       // content type
     std::int32_t icon = 11;
 
-    static constexpr int kFields = 6;
-    const std::string* field(int n) const;
-    std::string* field(int n);
     bool operator==(const ExternalLink&) const = default;
 };
 
@@ -68,9 +57,6 @@ struct CrawlError {
     std::string message;
     std::string referrer;  // empty when none
 
-    static constexpr int kFields = 3;
-    const std::string* field(int n) const;
-    std::string* field(int n);
     bool operator==(const CrawlError&) const = default;
 };
 
@@ -80,9 +66,6 @@ struct Redirect {
     std::string target;
     std::uint8_t outside = 0;  // 1 when the target leaves the site
 
-    static constexpr int kFields = 2;
-    const std::string* field(int n) const;
-    std::string* field(int n);
     bool operator==(const Redirect&) const = default;
 };
 

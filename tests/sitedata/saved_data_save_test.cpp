@@ -115,7 +115,9 @@ TEST(SaveRoutine, AfterAPageRefreshOverwriteRewritesOnlyThePageListAndTheIcons) 
         fs::last_write_time(e.path(), past);
         if (e.path().extension() == ".cvz") before[e.path().filename().string()] = bytesOf(e.path());
     }
-    ASSERT_TRUE(s.model.setPageField(1, 1, "更新後の題"));
+    PageEntry refreshed = s.model.pages()[1];
+    refreshed.title = "更新後の題";
+    ASSERT_TRUE(s.model.replacePage(1, refreshed));
     s.log = {Change::Pages};
     ASSERT_TRUE(overwriteSave(s.ctx));
 

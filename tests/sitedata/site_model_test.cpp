@@ -20,30 +20,6 @@ ResourceEntry resource(std::string address) {
     return r;
 }
 
-TEST(SiteRecords, FieldNumbersFollowTheColumns) {
-    PageEntry p{"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2", "45293.1", "http://r/",
-            "説明", "キー", "見出し", 13};
-    const char* want[] = {"題名", "0", "http://a/", "2024/01/02 03:04:05", "10", "text/html#%2",
-                          "45293.1", "http://r/", "説明", "キー", "見出し"};
-    for (int n = 1; n <= PageEntry::kFields; ++n) EXPECT_EQ(*p.field(n), want[n - 1]) << n;
-    EXPECT_EQ(p.field(0), nullptr);
-    EXPECT_EQ(p.field(12), nullptr);
-
-    ResourceEntry b{"a.png", "1", "http://a/a.png", "??", "??", "image/png", "", "http://a/", 14};
-    EXPECT_EQ(*b.field(1), "a.png");
-    EXPECT_EQ(*b.field(8), "http://a/");
-    EXPECT_EQ(b.field(9), nullptr);
-
-    ExternalLink g{"http://x/", "200", "d", "detail", "45000", "more", 3};
-    EXPECT_EQ(*g.field(5), "45000");
-    EXPECT_EQ(*g.field(6), "more");
-    CrawlError e{"http://a/x", "HTTP/1.1 404 Not Found", "http://a/"};
-    EXPECT_EQ(*e.field(3), "http://a/");
-    Redirect r{"http://a/", "http://b/", 1};
-    EXPECT_EQ(*r.field(2), "http://b/");
-    EXPECT_EQ(r.field(3), nullptr);
-}
-
 TEST(SiteModel, PagesAndTheirAddressListStayParallel) {
     SiteModel m;
     for (const char* a : {"http://a/", "http://a/x.html", "http://a/y.html"}) m.addPage(page(a));
@@ -51,13 +27,12 @@ TEST(SiteModel, PagesAndTheirAddressListStayParallel) {
     m.removePage(0);  // a stop during link preparation takes the row out
     EXPECT_EQ(m.pageIndexOf("http://a/"), std::nullopt);
     EXPECT_EQ(m.pageIndexOf("http://a/y.html"), 1u);
-    EXPECT_TRUE(m.setPageField(1, 3, "http://a/z.html"));
+    EXPECT_TRUE(m.replacePage(1, page("http://a/z.html")));
     EXPECT_EQ(m.pageIndexOf("http://a/z.html"), 1u);
     EXPECT_EQ(m.pageIndexOf("http://a/y.html"), std::nullopt);
-    EXPECT_EQ(*m.pageField(1, 3), "http://a/z.html");
-    EXPECT_FALSE(m.setPageField(5, 1, "x"));
-    EXPECT_FALSE(m.setPageField(0, 12, "x"));
-    EXPECT_EQ(m.pageField(2, 1), nullptr);
+    EXPECT_EQ(m.pages()[1].address, "http://a/z.html");
+    EXPECT_FALSE(m.replacePage(5, page("http://a/w.html")));
+    EXPECT_EQ(m.pageIndexOf("http://a/w.html"), std::nullopt);
     EXPECT_EQ(m.pageIcon(0), 0);
     EXPECT_EQ(m.pageIcon(2), -1);
 
@@ -66,6 +41,11 @@ TEST(SiteModel, PagesAndTheirAddressListStayParallel) {
     EXPECT_EQ(m.resourceIndexOf("http://a/j.png"), 1u);
     m.removeResource(0);
     EXPECT_EQ(m.resourceIndexOf("http://a/j.png"), 0u);
+    ResourceEntry renamed = m.resources()[0];
+    renamed.address = "http://a/k.png";
+    EXPECT_TRUE(m.replaceResource(0, renamed));
+    EXPECT_EQ(m.resourceIndexOf("http://a/k.png"), 0u);
+    EXPECT_EQ(m.resourceIndexOf("http://a/j.png"), std::nullopt);
     EXPECT_EQ(m.resourceIcon(1), -1);
 }
 
