@@ -248,7 +248,13 @@ void CrawlRun::finishRun() {
     if (files_) {
         if (job_.recheck) {
             observer_.folderProgressHidden();
-            if (job_.folders) job_.folders->storeIn(model_);
+            if (job_.folders) {
+                job_.folders->storeIn(model_);
+                // Added folders move the indexes after them and added files
+                // change totals up to the root: without a line for every
+                // folder the finaliser keeps the old Folders.cvx.
+                job_.folders->logTotals(*files_);
+            }
             observer_.folderTreeBuilt();
         } else {
             buildFolders();
