@@ -149,7 +149,14 @@ void CrawlRun::openRun() {
         model_.iconNames.assign(keys);
     }
     for (const auto& e : model_.errors) errorKeys_.insert(e.address + '\0' + e.message);
-    if (job_.recheck && !job_.folders) job_.folders = std::make_shared<FolderStructure>();
+    if (job_.recheck && !job_.folders) {
+        // New files are added to the totals of the known ones, so those are
+        // counted first; an empty tree would log the new files alone.
+        auto folders = std::make_shared<FolderStructure>();
+        folders->buildFolders(model_.fileFolders.sorted());
+        folders->buildDirectoryInformation(model_.pages(), model_.resources());
+        job_.folders = std::move(folders);
+    }
 
     if (s.fetchWindow > 1) {
         window_ = std::make_unique<FetchWindow>(static_cast<std::size_t>(s.fetchWindow));
@@ -248,7 +255,13 @@ void CrawlRun::finishRun() {
     if (files_) {
         if (job_.recheck) {
             observer_.folderProgressHidden();
-            if (job_.folders) job_.folders->storeIn(model_);
+            if (job_.folders) {
+                job_.folders->storeIn(model_);
+                // Added folders move the indexes after them and added files
+                // change totals up to the root: without a line for every
+                // folder the finaliser keeps the old Folders.cvx.
+                job_.folders->logTotals(*files_);
+            }
             observer_.folderTreeBuilt();
         } else {
             buildFolders();

@@ -64,7 +64,8 @@ void writeFolderTotals(const fs::path& dir, std::optional<std::size_t> folderCou
     const fs::path log = dir / datafile::kFolderLog;
     const auto lines = readWholeLines(log);
     const auto settled = settleFolderLog(lines);
-    // An error re-check writes Folders.cvx itself and leaves an empty log.
+    // A run cut off before its folder step logs nothing; the totals on
+    // file are then all there is.
     if (!settled.empty()) {
         if (!folderCount && isFile(dir / datafile::kPath)) folderCount = readWholeLines(dir / datafile::kPath).size();
         std::vector<std::string> info;

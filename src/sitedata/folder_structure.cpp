@@ -198,10 +198,14 @@ void FolderStructure::buildDirectoryInformation(const std::vector<PageEntry>& pa
         make.tick();
     }
     make.finish();
+    if (writer) logTotals(*writer);
+}
+
+void FolderStructure::logTotals(SiteDataWriter& writer) const {
     // Only the last line per folder counts, so one settled line each is
     // what the per-update log would leave.
-    if (writer)
-        for (std::size_t i = 0; i < n; ++i) writer->addFolderLog(i, infos_[i]->format());
+    for (std::size_t i = 0; i < infos_.size(); ++i)
+        writer.addFolderLog(i, infos_[i] ? infos_[i]->format() : std::string(kEmptyFolderInfo));
 }
 
 void FolderStructure::recomputeFolderInformation(const std::vector<PageEntry>& pages,

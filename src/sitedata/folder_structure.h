@@ -76,6 +76,8 @@ public:
     // sub-folder items; the totals go to Fdrs.cvx when a writer is given.
     void buildDirectoryInformation(const std::vector<PageEntry>& pages, const std::vector<ResourceEntry>& resources,
                                    FolderProgress* progress = nullptr, SiteDataWriter* writer = nullptr);
+    // One Fdrs.cvx line per folder with its totals, for the finaliser.
+    void logTotals(SiteDataWriter& writer) const;
     // Loader, when no saved totals exist: totals only.
     void recomputeFolderInformation(const std::vector<PageEntry>& pages, const std::vector<ResourceEntry>& resources,
                                     FolderProgress* progress = nullptr);

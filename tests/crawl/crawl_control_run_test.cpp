@@ -11,6 +11,8 @@
 #include "crawl/crawl_control.h"
 #include "crawl/start_address_correction.h"
 #include "sitedata/data_files.h"
+#include "sitedata/finaliser.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_save_as.h"
 #include "sitedata/site_data_reader.h"
@@ -69,6 +71,25 @@ protected:
         // Fails until told to recover, for the re-check.
         s.Get("/missing.html", [this](const httplib::Request&, httplib::Response& r) {
             if (recovered) r.set_content(page("m", ""), "text/html");
+            else r.status = 500;
+        });
+        // A page and a picture in folders nothing else is in, failing until
+        // told to recover: a re-check has to add those folders.
+        s.Get("/grow.html", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(page("grow", "<a href=\"a.html\">a</a><a href=\"missing.html\">m</a>"
+                                       "<a href=\"new/more/late.html\">l</a><img src=\"pics/p.png\">"),
+                          "text/html");
+        });
+        s.Get("/new/more/late.html", [this](const httplib::Request&, httplib::Response& r) {
+            if (!recovered) {
+                r.status = 500;
+                return;
+            }
+            r.set_header("Last-Modified", "Tue, 02 Jan 2024 03:04:05 GMT");
+            r.set_content(page("late", "at last"), "text/html");
+        });
+        s.Get("/pics/p.png", [this](const httplib::Request&, httplib::Response& r) {
+            if (recovered) r.set_content("PNGDATA", "image/png");
             else r.status = 500;
         });
         server.start();
@@ -375,24 +396,100 @@ TEST_F(CrawlControlTest, PlainResumeOfSavedDataGoesOnFromTheDataFolder) {
     EXPECT_EQ(DescriptionFile(again.dataFolder() / datafile::kDescription).read().dataName, "site");
 }
 
-TEST_F(CrawlControlTest, RecheckFetchesTheErrorsAgain) {
-    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
-    control->runHere();
-    ASSERT_EQ(model.errors.size(), 1u);
-    recovered = true;
-    // A later process re-checks from the data folder.
-    SiteModel restored;
-    CrawlControl again(home.path(), restored, prompter, recorder);
-    ASSERT_TRUE(again.restoreStoppedRun());
-    ASSERT_EQ(restored.errors.size(), 1u);
-    ASSERT_EQ(again.recheckErrors(), StartResult::Started);
-    RunSummary s = again.runHere();
-    EXPECT_EQ(s.counts, (ListCounts{5, 0, 0, 0, 0}));
-    EXPECT_TRUE(restored.pageIndexOf(server.url("/missing.html")).has_value());
-    // Only the error was fetched again, not the pages already listed.
-    int aFetches = 0;
-    for (auto& r : server.requests()) aFetches += r.target == "/a.html";
-    EXPECT_EQ(aFetches, 1);
+// What reopening the data folder shows of its folders: the folder files
+// once finalised and loaded, and every folder's sub-folder items.
+struct ReopenedFolders {
+    std::map<std::string, std::string> files;
+    std::vector<std::vector<FileListItem>> subFolders;
+    bool operator==(const ReopenedFolders&) const = default;
+};
+
+ReopenedFolders finaliseAndReopen(const fs::path& home, const fs::path& dataFolder) {
+    finaliseTemporaryData(dataFolder);
+    SiteModel loaded;
+    test::ScriptedPrompter quiet(test::ScriptedPrompter::enter);
+    LoadOptions options;
+    options.environment = {home, home / "CORVX.ini"};
+    const LoadResult r = loadSiteData(datafile::kTemporaryFolder, loaded, quiet, silentProgress(), options);
+    ReopenedFolders out;
+    EXPECT_TRUE(r.loaded()) << r.failure;
+    EXPECT_TRUE(quiet.asked.empty());
+    if (!r.loaded()) return out;
+    for (auto name : {datafile::kPath, datafile::kTree, datafile::kImageIndexes, datafile::kFolders, datafile::kNodes})
+        out.files[std::string(name)] = test::readFileBytes(dataFolder / name);
+    for (const auto& g : r.folders->groups()) out.subFolders.push_back(g.subFolders);
+    return out;
+}
+
+// However the re-check comes to the data, what it leaves reopens as a
+// crawl of the recovered site would: same folders, same totals.
+TEST_F(CrawlControlTest, RecheckLeavesTheFoldersAFreshCrawlWould) {
+    enum class Via { SameControl, RestoredRun, LoadedData };
+    struct Case {
+        const char* name;
+        bool finalisedFirst;  // as a save or the end of the session does
+        Via via;
+    };
+    const Case cases[] = {
+        {"the same session", false, Via::SameControl},
+        {"the same session after a save", true, Via::SameControl},
+        {"a new process", false, Via::RestoredRun},
+        {"a new process after the last one ended", true, Via::RestoredRun},
+        {"the reopened data", true, Via::LoadedData},
+    };
+    std::vector<ReopenedFolders> rechecked;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recovered = false;
+        ASSERT_EQ(startWith(server.url("/grow.html")), StartResult::Started);
+        control->runHere();
+        ASSERT_EQ(model.errors.size(), 3u);
+        const std::size_t before = server.requests().size();
+
+        if (c.finalisedFirst) finaliseTemporaryData(control->dataFolder());
+
+        recovered = true;
+        SiteModel other;
+        std::unique_ptr<CrawlControl> own;
+        if (c.via != Via::SameControl) own = std::make_unique<CrawlControl>(home.path(), other, prompter, recorder);
+        if (c.via == Via::RestoredRun) {
+            ASSERT_TRUE(own->restoreStoppedRun());
+        } else if (c.via == Via::LoadedData) {
+            LoadOptions options;
+            options.environment = {home.path(), home.path() / "CORVX.ini"};
+            const LoadResult loaded =
+                loadSiteData(datafile::kTemporaryFolder, other, prompter, silentProgress(), options);
+            ASSERT_TRUE(loaded.loaded()) << loaded.failure;
+            own->adoptLoadedData(loaded);
+        }
+        CrawlControl& again = own ? *own : *control;
+        SiteModel& shown = own ? other : model;
+        ASSERT_EQ(again.recheckErrors(), StartResult::Started);
+        const RunSummary s = again.runHere();
+        EXPECT_EQ(s.counts, (ListCounts{5, 1, 0, 0, 0}));
+        EXPECT_TRUE(shown.pageIndexOf(server.url("/new/more/late.html")).has_value());
+        // Only the errors were fetched again, not the files already listed.
+        std::map<std::string, int> fetched;
+        const auto seen = server.requests();
+        for (std::size_t i = before; i < seen.size(); ++i) ++fetched[seen[i].target];
+        EXPECT_EQ(fetched["/a.html"], 0);
+        EXPECT_EQ(fetched["/c.html"], 0);
+        EXPECT_GE(fetched["/missing.html"], 1);
+        rechecked.push_back(finaliseAndReopen(home.path(), again.dataFolder()));
+    }
+
+    ASSERT_EQ(startWith(server.url("/grow.html")), StartResult::Started);
+    const RunSummary fresh = control->runHere();
+    ASSERT_EQ(fresh.counts, (ListCounts{5, 1, 0, 0, 0}));
+    const ReopenedFolders want = finaliseAndReopen(home.path(), control->dataFolder());
+    // Folders that only the recovered files are in.
+    ASSERT_NE(want.files.at(std::string(datafile::kPath)).find("/new/more\r\n"), std::string::npos);
+    ASSERT_NE(want.files.at(std::string(datafile::kPath)).find("/pics\r\n"), std::string::npos);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(rechecked[i].files, want.files);
+        EXPECT_EQ(rechecked[i].subFolders, want.subFolders);
+    }
 }
 
 // The window reads its model while the crawler's thread works: the run

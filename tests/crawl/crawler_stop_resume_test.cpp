@@ -1,6 +1,11 @@
 #include "crawler_fixture.h"
 
+#include "sitedata/finaliser.h"
+#include "sitedata/folder_structure.h"
 #include "sitedata/run_description.h"
+#include "sitedata/run_preparation.h"
+#include "sitedata/site_loader.h"
+#include "support/scripted_prompter.h"
 
 namespace corvane::test {
 namespace {
@@ -150,39 +155,63 @@ TEST_F(CrawlerTest, ResumeSkipsHandledEntriesAndContinuesTheFinishedCount) {
 namespace corvane::test {
 namespace {
 
-TEST_F(CrawlerTest, RecheckFetchesTheErrorsAgainAndHangsNewFilesIntoTheTree) {
-    page("/", R"(<a href="sub/a.html">a</a>)");
-    int calls = 0;
-    site.server().Get("/sub/a.html", [&calls](const httplib::Request&, httplib::Response& res) {
-        if (++calls == 1) {
+// The re-check's totals reach the files: finalised and loaded again they
+// are what a count of all the files gives, also when the run was handed no
+// folder tree and had to make its own.
+TEST_F(CrawlerTest, RecheckHangsNewFilesIntoTheTreeAndItsFiles) {
+    page("/", R"(<a href="sub/a.html">a</a> <a href="b.html">b</a>)");
+    page("/b.html", "b");
+    bool recovered = false;
+    site.server().Get("/sub/a.html", [&recovered](const httplib::Request&, httplib::Response& res) {
+        if (!recovered) {
             res.status = 500;
             res.set_content("busy", "text/plain");
         } else {
             res.set_content("<html><title>A</title></html>", "text/html");
         }
     });
-    crawlFrom("/");
-    ASSERT_EQ(model.errors.size(), 1u);
-    const std::size_t foldersBefore = model.folderPaths.size();
-    EXPECT_FALSE(model.folderPaths.contains(site.url("/sub")));
+    for (bool handedTree : {true, false}) {
+        SCOPED_TRACE(handedTree ? "handed the tree" : "no tree");
+        recovered = false;
+        model = SiteModel();
+        std::filesystem::remove_all(data.path() / datafile::kTemporaryFolder);
+        crawlFrom("/");
+        ASSERT_EQ(model.errors.size(), 1u);
+        const std::size_t foldersBefore = model.folderPaths.size();
+        EXPECT_FALSE(model.folderPaths.contains(site.url("/sub")));
+        const std::size_t fetchesBefore = requestsOf("/b.html");
+        // Saved before the re-check: its totals are on file already.
+        finaliseTemporaryData(job->dataFolder);
 
-    // What crawl control does before a re-check.
-    model.queue.clear();
-    model.checked.clear();
-    for (const auto& p : model.pages()) model.checked.append(p.address.substr(0, p.address.find("[default]")));
-    for (const auto& e : model.errors) model.queue.append(e.address);
-    model.errors.clear();
-    auto folders = job->folders;
-    newJob("/");
-    job->resume = job->recheck = true;
-    job->folders = folders;
-    crawl();
+        recovered = true;
+        prepareErrorRecheck(model, job->dataFolder);
+        auto folders = job->folders;
+        newJob("/");
+        job->resume = job->recheck = true;
+        if (handedTree) job->folders = folders;
+        crawl();
 
-    EXPECT_TRUE(model.errors.empty());
-    EXPECT_TRUE(has(pageAddresses(), site.url("/sub/a.html")));
-    EXPECT_TRUE(model.folderPaths.contains(site.url("/sub")));
-    EXPECT_EQ(model.folderPaths.size(), foldersBefore + 1);
-    EXPECT_EQ(requestsOf("/"), 1u);
+        EXPECT_TRUE(model.errors.empty());
+        EXPECT_TRUE(has(pageAddresses(), site.url("/sub/a.html")));
+        EXPECT_EQ(model.folderPaths.size(), foldersBefore + 1);
+        EXPECT_EQ(requestsOf("/b.html"), fetchesBefore);
+
+        FolderStructure counted;
+        counted.buildFolders(model.fileFolders.sorted());
+        counted.buildDirectoryInformation(model.pages(), model.resources());
+        EXPECT_EQ(model.folderPaths.toVector(), counted.folders());
+        EXPECT_EQ(model.folderInfos, counted.infoLines());
+
+        finaliseTemporaryData(job->dataFolder);
+        SiteModel loaded;
+        LoadOptions options;
+        options.environment = {data.path(), data.path() / "CORVX.ini"};
+        ScriptedPrompter prompter(ScriptedPrompter::enter);
+        ASSERT_TRUE(loadSiteData(datafile::kTemporaryFolder, loaded, prompter, silentProgress(), options).loaded());
+        EXPECT_EQ(loaded.folderPaths.toVector(), counted.folders());
+        EXPECT_EQ(loaded.folderInfos, counted.infoLines());
+        EXPECT_TRUE(loaded.errors.empty());
+    }
 }
 
 }  // namespace

@@ -117,16 +117,45 @@ TEST_F(FinaliserTest, EmptyQueueRemovesTheResumeFiles) {
     EXPECT_EQ(d.requests, 2);
 }
 
-TEST_F(FinaliserTest, EmptyFolderLogKeepsTheTotalsOfARecheck) {
-    fs::create_directories(dir());
-    write(datafile::kPath, {"http://", "http://h"});
-    write(datafile::kFolders, {"10,1,5", "10,1,5"});
-    test::writeFileBytes(dir() / datafile::kFolderLog, "");
-    write(datafile::kRedirect, {"http://h/a", "http://h/b"});
-    finaliseTemporaryData(dir());
-    EXPECT_EQ(read(datafile::kFolders), (Lines{"10,1,5", "10,1,5"}));
-    EXPECT_FALSE(has(datafile::kFolderLog));
-    EXPECT_TRUE(has(datafile::kRedirect));  // not empty
+// A re-check starts from finalised data: Path.cvx is back as Pth.cvx and
+// the folders it adds are appended. Its log then holds every folder in the
+// grown order; a run cut off before its end logs nothing.
+TEST_F(FinaliserTest, RecheckTotalsFollowTheGrownFolderList) {
+    struct Case {
+        const char* name;
+        Lines appended;  // work lines of the folders the re-check added
+        Lines log;
+        Lines path, folders;
+    };
+    const Case cases[] = {
+        {"a new folder",
+         {"http://", "http://h/n", "http://h"},
+         {"[00000000]30,2,7", "[00000001]30,2,7", "[00000002]10,1,5", "[00000003]20,1,7"},
+         {"http://", "http://h", "http://h/a", "http://h/n"},
+         {"30,2,7", "30,2,7", "10,1,5", "20,1,7"}},
+        {"a new folder before the known ones",
+         {"http://", "http://g", "http://"},
+         {"[00000000]12,2,5", "[00000001]2,1,0", "[00000002]10,1,5", "[00000003]10,1,5"},
+         {"http://", "http://g", "http://h", "http://h/a"},
+         {"12,2,5", "2,1,0", "10,1,5", "10,1,5"}},
+        {"cut off before its end", {}, {}, {"http://", "http://h", "http://h/a"}, {"10,1,5", "10,1,5", "10,1,5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir());
+        fs::create_directories(dir());
+        Lines work = {"http://", "http://h", "http://h/a"};
+        work.insert(work.end(), c.appended.begin(), c.appended.end());
+        write(datafile::kFolderWork, work);
+        write(datafile::kFolders, {"10,1,5", "10,1,5", "10,1,5"});
+        write(datafile::kFolderLog, c.log);
+        write(datafile::kRedirect, {"http://h/a", "http://h/b"});
+        finaliseTemporaryData(dir());
+        EXPECT_EQ(read(datafile::kPath), c.path);
+        EXPECT_EQ(read(datafile::kFolders), c.folders);
+        EXPECT_FALSE(has(datafile::kFolderLog));
+        EXPECT_TRUE(has(datafile::kRedirect));  // not empty
+    }
 }
 
 TEST_F(FinaliserTest, MissingFolderIsLeftAlone) {
