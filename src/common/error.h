@@ -10,4 +10,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file could not be written: what depends on it cannot go on.
+class WriteError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace corvane

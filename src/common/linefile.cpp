@@ -15,7 +15,7 @@ std::string reason() { return std::strerror(errno); }
 Cp932LineWriter::Cp932LineWriter(const std::filesystem::path& path, bool append, Unmappable mode)
     : path_(path), mode_(mode) {
     file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (!file_) throw Error("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+    if (!file_) throw WriteError("ファイルを開けません: " + path.string() + " (" + reason() + ")");
 }
 
 Cp932LineWriter::~Cp932LineWriter() {
@@ -23,17 +23,17 @@ Cp932LineWriter::~Cp932LineWriter() {
 }
 
 void Cp932LineWriter::writeLine(std::string_view utf8, bool flushNow) {
-    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    if (!file_) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
     std::string bytes = utf8ToCp932(utf8, mode_);
     bytes += "\r\n";
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+        throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
     if (flushNow) flush();
 }
 
 void Cp932LineWriter::flush() {
     if (file_ && std::fflush(file_) != 0)
-        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+        throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
 void Cp932LineWriter::close() {
@@ -41,7 +41,7 @@ void Cp932LineWriter::close() {
     std::FILE* f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0)
-        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+        throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
 std::vector<std::string> splitCp932Lines(std::string_view bytes) {

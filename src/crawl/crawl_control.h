@@ -38,14 +38,18 @@ struct BusyWork {
 using ListCounts = std::array<std::size_t, 5>;
 ListCounts listCounts(const SiteModel& model);
 
-enum class RunOutcome { Completed, Stopped };
+enum class RunOutcome {
+    Completed,
+    Stopped,  // by the user, with addresses left
+    Failed,   // by a failure of the run itself: `failure` says which
+};
 
 struct RunSummary {
     long long finished = 0;
     long long remaining = 0;
     std::size_t files = 0;      // pages plus resources
     ListCounts counts{};
-    RunOutcome outcome = RunOutcome::Completed;  // Stopped while addresses are left
+    RunOutcome outcome = RunOutcome::Completed;
     bool resumeOffered = false;
     bool noPage = false;        // "HTML データを取得できませんでした。" was shown
     bool sortExternalLinks = true; // false while the link checker still runs
@@ -71,6 +75,9 @@ public:
     // views (lists unless resuming; tree and file list unless re-checking),
     // show the crawl gauge, mark the indicator active, disable commands.
     virtual void runPreparing(bool /*resume*/, bool /*recheck*/) {}
+    // The preparation failed (its message follows): the data is as it was
+    // before runPreparing; show it and become idle again.
+    virtual void runNotStarted() {}
     // Called on the crawler's thread when runCrawler has returned: the
     // window then calls finish() on its own thread.
     virtual void crawlThreadEnded() {}
@@ -170,6 +177,7 @@ private:
     std::unique_ptr<CrawlJob> makeJob();
     void setRequestedAddress(std::string text);
     void handOverToRun();
+    void takeBackFromRun();
 
     std::filesystem::path programFolder_;
     SiteModel& model_;

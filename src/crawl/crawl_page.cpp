@@ -5,6 +5,7 @@
 #include "common/ascii.h"
 #include "common/datetime.h"
 #include "common/digest.h"
+#include "common/error.h"
 #include "crawl/crawl_run.h"
 #include "url/file_types.h"
 #include "sitedata/folder_structure.h"
@@ -333,6 +334,8 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
                 } else {
                     processCandidate(context, candidates[i]);
                 }
+            } catch (const WriteError&) {
+                throw;
             } catch (const std::exception&) {
                 // A bad link loses only itself.
             }

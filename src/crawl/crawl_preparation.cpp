@@ -51,15 +51,22 @@ bool CrawlControl::prepare() {
     job_.reset();
     ready_ = false;
     observer_.runPreparing(resumeMode_, recheckMode_);
+    // The run's data is prepared apart, so that a failure leaves the shown
+    // data as it was.
+    handOverToRun();
     try {
         if (resumeMode_) restoreOpenedSavedData();
-        if (!resumeMode_) clearForNewRun(model_, programFolder_, dataFolder());
-        else if (!recheckMode_) clearFolders(model_);
+        if (!resumeMode_) clearForNewRun(run_, programFolder_, dataFolder());
+        else if (!recheckMode_) clearFolders(run_);
         // Done here rather than before the start, so a refused start
         // leaves the lists as they were.
-        if (recheckMode_) prepareErrorRecheck(model_, dataFolder());
+        if (recheckMode_) prepareErrorRecheck(run_, dataFolder());
     } catch (const std::exception& e) {
+        takeBackFromRun();
         ready_ = true;
+        resumeMode_ = false;
+        recheckMode_ = false;
+        observer_.runNotStarted();
         prompter_.ask(controlPrompt(e.what(), kCannotStartCaption, PromptIcon::Error));
         return false;
     }
@@ -77,27 +84,37 @@ bool CrawlControl::prepare() {
     startFolder_ = startFolderOf(startAddress_);
     startDepth_ = depthOf(startAddress_);
 
-    const ListCounts counts = resumeMode_ ? listCounts(model_) : ListCounts{};
+    const ListCounts counts = resumeMode_ ? listCounts(run_) : ListCounts{};
     for (std::size_t i = 0; i < counts.size(); ++i) observer_.countChanged(static_cast<CountedList>(i), counts[i]);
+    // A resumed run's gauge goes on from where the stop left it.
+    if (resumeMode_ && !recheckMode_) {
+        const auto queued = static_cast<long long>(run_.queue.size());
+        observer_.progress({finishedCount_, queued, crawlPercent(finishedCount_, queued), false});
+    }
     observer_.addressNote({});
 
-    const DataIdentity& id = model_.identity;
+    const DataIdentity& id = run_.identity;
     resumeSaved_ = resumeMode_ && !id.currentDataUrl.empty() && id.currentDataUrl == startAddress_ &&
                    !id.currentDataName.empty();
     crawlRunning_ = true;
-    handOverToRun();
     job_ = makeJob();
     return true;
 }
 
 void CrawlControl::handOverToRun() {
     if (recheckMode_) {
+        // The tree and the file list stay on screen during a re-check.
         run_ = model_;
         return;
     }
     run_ = std::move(model_);
     model_ = SiteModel();
     model_.identity = run_.identity;
+}
+
+void CrawlControl::takeBackFromRun() {
+    if (!recheckMode_) model_ = std::move(run_);
+    run_ = SiteModel();
 }
 
 std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
@@ -171,7 +188,7 @@ void CrawlControl::adoptRun(const std::string& startAddress, const RunDescriptio
 }
 
 void CrawlControl::restoreOpenedSavedData() {
-    const DataIdentity& id = model_.identity;
+    const DataIdentity& id = run_.identity;
     // With unsaved changes the data folder is newer than the saved copy.
     if (runInDataFolder_ || overwriteSaveEnabled || id.currentDataName.empty() || id.currentDataUrl.empty() ||
         id.currentDataUrl != startAddress_ || id.currentDataFolder.empty())
@@ -179,7 +196,7 @@ void CrawlControl::restoreOpenedSavedData() {
     std::error_code ec;
     if (fs::equivalent(id.currentDataFolder, dataFolder(), ec)) return;
     restoreSavedData(id.currentDataFolder, id.currentDataName, dataFolder());
-    model_.identity.temporary = true;
+    run_.identity.temporary = true;
 }
 
 }  // namespace corvane

@@ -102,7 +102,8 @@ RunSummary CrawlControl::finish() {
     for (const auto& line : mapLines) mapText.append(line).push_back('\n');
     model_.linkMapText = std::move(mapText);
     summary.sortExternalLinks = !busy.linkCheck;
-    summary.outcome = remainingCount_ > 0 ? RunOutcome::Stopped : RunOutcome::Completed;
+    if (!summary.failure.empty()) summary.outcome = RunOutcome::Failed;
+    else summary.outcome = remainingCount_ > 0 ? RunOutcome::Stopped : RunOutcome::Completed;
 
     ready_ = true;
     runInDataFolder_ = true;

@@ -46,6 +46,10 @@ bool CrawlControl::validateAndProbe() {
     case StartAddressVerdict::RefuseProtocol:
         prompter_.ask(controlPrompt(kProtocolRefusedText, kProtocolRefusedCaption, PromptIcon::Error));
         return false;
+    case StartAddressVerdict::Empty:
+        // Correcting nothing into "http://" would start a run that replaces the open data.
+        prompter_.ask(controlPrompt(kEmptyAddressText, kProtocolRefusedCaption, PromptIcon::Error));
+        return false;
     default:
         break;
     }

@@ -194,11 +194,9 @@ void CrawlRun::mainLoop() {
     std::size_t passes = 0;
     auto lastFinishedWrite = std::chrono::steady_clock::now();
     while (!model_.queue.empty() && !job_.stopping()) {
-        try {
-            files_->flushIfDue();
-        } catch (const std::exception&) {
-            // Reported by close(), which tries the write again.
-        }
+        // Records that cannot be written end the run: going on would report
+        // pages that the data does not hold.
+        files_->flushIfDue();
         const std::string entry = model_.queue.front();
         ++passes;
         // An entry dealt with already (a resumed run's, or a page met first
@@ -213,6 +211,8 @@ void CrawlRun::mainLoop() {
         try {
             fillWindow();
             fetchPage(entry);
+        } catch (const WriteError&) {
+            throw;
         } catch (const std::exception&) {
             // One page's failure never ends the run.
         }

@@ -78,6 +78,10 @@ StartAddressCheck checkStartAddress(std::string_view boxText, const LocalFileTes
     std::string text(trimmed(boxText));
     result.address = text;
     result.uncorrected = text;
+    if (text.empty()) {
+        result.verdict = StartAddressVerdict::Empty;
+        return result;
+    }
     for (auto bare : kBareSchemes)
         if (equalsNoCase(text, bare)) {
             result.verdict = StartAddressVerdict::Ignore;

@@ -10,9 +10,11 @@ namespace corvane {
 inline constexpr const char* kProtocolRefusedText =
     "指定されたプロトコルは使えません。\nhttp または https で始まる URL を指定して下さい。";
 inline constexpr const char* kProtocolRefusedCaption = "URL エラー";
+inline constexpr const char* kEmptyAddressText = "探査を開始する URL を入力して下さい。";
 inline constexpr const char* kCorrectionQuestion = "入力された URL に無効な構文が見つかりました。\n\n自動補正しますか？";
 
 enum class StartAddressVerdict {
+    Empty,           // nothing typed: refused with a message
     Ignore,          // a bare scheme: the command does nothing
     RefuseProtocol,  // a scheme other than http and https
     Correct,         // `address` is the proposed correction, asked for unless switched off

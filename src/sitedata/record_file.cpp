@@ -21,7 +21,7 @@ bool hasLineBreak(std::string_view line) {
 
 RecordWriter::RecordWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
     file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-    if (!file_) throw Error("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+    if (!file_) throw WriteError("ファイルを開けません: " + path.string() + " (" + reason() + ")");
 }
 
 RecordWriter::~RecordWriter() {
@@ -62,15 +62,18 @@ void RecordWriter::write(const std::vector<std::string>& lines) {
 }
 
 void RecordWriter::commit() {
-    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    if (!file_) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
     // One conversion per record: ASCII records skip the converter entirely.
     if (holds_ > 0) {
         appendCp932(pending_, record_);
         return;
     }
     const std::string bytes = utf8ToCp932(record_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+        // Kept for close(), so that a record lost here is not forgotten.
+        failure_ = "ファイルに書き込めません: " + path_.string() + " (" + reason() + ")";
+        throw WriteError(failure_);
+    }
 }
 
 void RecordWriter::hold() { ++holds_; }
@@ -82,12 +85,12 @@ void RecordWriter::release() {
 
 void RecordWriter::writePending() {
     if (pending_.empty()) return;
-    if (!file_) throw Error("閉じたファイルには書き込めません: " + path_.string());
+    if (!file_) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
     std::string bytes;
     bytes.swap(pending_);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
         failure_ = "ファイルに書き込めません: " + path_.string() + " (" + reason() + ")";
-        throw Error(failure_);
+        throw WriteError(failure_);
     }
 }
 
@@ -96,14 +99,14 @@ void RecordWriter::close() {
     if (!failure_.empty()) {
         std::fclose(file_);
         file_ = nullptr;
-        throw Error(failure_);
+        throw WriteError(failure_);
     }
     holds_ = 0;
     writePending();
     std::FILE* f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0)
-        throw Error("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
+        throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
 std::vector<std::string> splitWholeLines(std::string_view cp932Bytes) {

@@ -17,14 +17,15 @@ std::string withoutDefaultMark(const std::string& address) {
 }  // namespace
 
 void clearForNewRun(SiteModel& model, const fs::path& programFolder, const fs::path& dataFolder) {
-    DataIdentity identity = model.identity;
-    model.clear();
-    model.identity = identity;
     fs::remove_all(dataFolder);
     // The search data of the last run goes with it.
     fs::remove_all(programFolder / "TMP_");
     fs::remove(programFolder / "url.tmp");
     fs::remove(programFolder / "Data.dbf");
+    // Only once the files are gone: a failure leaves the model as it was.
+    DataIdentity identity = model.identity;
+    model.clear();
+    model.identity = identity;
     for (auto key : datafile::kInitialIconKeys) model.iconNames.append(std::string(key));
 }
 

@@ -37,7 +37,10 @@ std::string addressNoteText(const AddressNote& n) {
     switch (n.kind) {
         case K::None: return {};
         case K::NotFound: return n.address + " が見つかりません。";
-        case K::Unanalysable: return n.address + " は解析不能。(" + n.detail + ")";
+        case K::Unanalysable:
+            // A failure text such as "(No Response)" brings its own brackets.
+            if (n.detail.starts_with('(') && n.detail.ends_with(')')) return n.address + " は解析不能。" + n.detail;
+            return n.address + " は解析不能。(" + n.detail + ")";
         case K::Redirected: return n.address + " は " + n.detail + " にリダイレクトされています";
         case K::CheckingResource: return n.address + " を調べています ...";
         case K::HashingResource: return n.address + " のハッシュ値を計算しています ...";
@@ -65,8 +68,16 @@ std::array<std::string, 2> progressTexts(const CrawlProgress& p) {
 std::string filesFoundText(std::size_t files) { return std::to_string(files) + " 個のファイルを検出しました。"; }
 
 std::string runNoticeText(RunOutcome outcome) {
-    return outcome == RunOutcome::Stopped ? "探査ミッションを中断しました。\n\n（ユーザ選択による中断）"
-                                          : "探査ミッションが完了しました。\n\n達成率100％";
+    switch (outcome) {
+    case RunOutcome::Stopped: return "探査ミッションを中断しました。\n\n（ユーザ選択による中断）";
+    case RunOutcome::Failed: return "探査ミッションを中断しました。\n\n（エラーによる中断）";
+    case RunOutcome::Completed: break;
+    }
+    return "探査ミッションが完了しました。\n\n達成率100％";
+}
+
+std::string runFailedText(const std::string& failure) {
+    return "探査を続けられなくなったため、中断しました。\n\n" + failure;
 }
 
 }  // namespace corvane

@@ -22,5 +22,7 @@ std::array<std::string, 2> progressTexts(const CrawlProgress& progress);
 std::string filesFoundText(std::size_t files);
 // The balloon at the end of a run.
 std::string runNoticeText(RunOutcome outcome);
+// The message of a run that its own failure ended; the data kept so far stays.
+std::string runFailedText(const std::string& failure);
 
 }  // namespace corvane

@@ -20,6 +20,9 @@ TEST(StartAddressCheck, CorrectionsOfTheBoxText) {
         bool endsCommand;
     };
     const Case cases[] = {
+        // Nothing typed is refused, never corrected into a bare scheme.
+        {"", V::Empty, "", false},
+        {"   ", V::Empty, "", false},
         // A bare scheme does nothing, also with blanks around it.
         {"https://", V::Ignore, "https://", false},
         {"http:///", V::Ignore, "http:///", false},

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <csignal>
+#include <sys/resource.h>
 #include <map>
 #include <set>
 
@@ -39,6 +41,10 @@ public:
     std::vector<std::string> statusTexts;
     std::function<void(const std::string&)> onStatus;
     std::promise<void> threadEnded;
+    int notStarted = 0;
+    void runNotStarted() override { ++notStarted; }
+    std::vector<CrawlProgress> progressShown;
+    void progress(const CrawlProgress& p) override { progressShown.push_back(p); }
     void crawlThreadEnded() override { threadEnded.set_value(); }
     void refusedForOtherWork(const BusyWork& b) override { refusals.push_back(b); }
     void activity(const CrawlActivity& a) override {
@@ -67,6 +73,12 @@ protected:
         s.Get("/c.html", [](const httplib::Request&, httplib::Response& r) { r.set_content(page("c", ""), "text/html"); });
         s.Get("/start", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/b.html"); });
         s.Get("/pic.png", [](const httplib::Request&, httplib::Response& r) { r.set_content("PNG", "image/png"); });
+        // A page whose record is longer than the files may grow in the write test.
+        s.Get("/long.html", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("<html><head><title>long</title><meta name=\"description\" content=\"" +
+                              std::string(3000, 'd') + "\"></head><body><a href=\"a.html\">a</a></body></html>",
+                          "text/html");
+        });
         s.Get("/gone.html", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
         // Fails until told to recover, for the re-check.
         s.Get("/missing.html", [this](const httplib::Request&, httplib::Response& r) {
@@ -279,7 +291,12 @@ TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {
               (std::vector<std::string>{server.url("/a.html"), server.url("/b.html"), server.url("/missing.html")}));
     EXPECT_TRUE(restored.checked.contains(server.url("/")));
     recorder.onStatus = nullptr;
+    recorder.progressShown.clear();
     ASSERT_EQ(again.resume(), StartResult::Started);
+    // The gauge goes on from the stop, not from nothing.
+    ASSERT_FALSE(recorder.progressShown.empty());
+    EXPECT_EQ(recorder.progressShown.front().finished, 1);
+    EXPECT_EQ(recorder.progressShown.front().percent, 25);
     RunSummary second = again.runHere();
     EXPECT_EQ(second.remaining, 0);
     EXPECT_EQ(second.finished, 5);
@@ -525,6 +542,59 @@ TEST_F(CrawlControlTest, RunOnItsThreadLeavesTheCallersModelAloneUntilFinished) 
     EXPECT_EQ(s.counts, (ListCounts{2, 0, 0, 0, 0}));
     ASSERT_EQ(model.pages().size(), 2u);
     EXPECT_EQ(model.identity.startAddress, server.url("/a.html"));
+}
+
+// A start that fails while the data folder is prepared leaves the data of
+// the last run where it was, for the caller to show again.
+TEST_F(CrawlControlTest, FailedPreparationKeepsTheShownData) {
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    control->runHere();
+    ASSERT_EQ(model.pages().size(), 4u);
+    // A folder where the last run's address file goes cannot be removed.
+    fs::create_directories(home.path() / "url.tmp" / "in-the-way");
+    prompter.asked.clear();
+    EXPECT_EQ(startWith(server.url("/a.html")), StartResult::Failed);
+    EXPECT_EQ(recorder.notStarted, 1);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].caption, kCannotStartCaption);
+    EXPECT_EQ(model.pages().size(), 4u);
+    EXPECT_EQ(model.errors.size(), 1u);
+    EXPECT_TRUE(control->ready());
+    EXPECT_FALSE(control->crawlRunning());
+
+    fs::remove_all(home.path() / "url.tmp");
+    ASSERT_EQ(startWith(server.url("/a.html")), StartResult::Started);
+    EXPECT_EQ(control->runHere().counts, (ListCounts{2, 0, 0, 0, 0}));
+}
+
+// Records that cannot be written end the run as failed, never as done or
+// stopped by the user.
+TEST_F(CrawlControlTest, RecordsThatCannotBeWrittenEndTheRunAsFailed) {
+    ASSERT_EQ(startWith(server.url("/long.html")), StartResult::Started);
+    struct FileSizeLimit {
+        rlimit before{};
+        void (*handler)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes) {
+            getrlimit(RLIMIT_FSIZE, &before);
+            // Past the limit a write fails with EFBIG instead of a signal.
+            handler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = before;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, handler);
+        }
+    };
+    RunSummary s;
+    {
+        const FileSizeLimit limit(2048);
+        s = control->runHere();
+    }
+    EXPECT_EQ(s.outcome, RunOutcome::Failed);
+    EXPECT_NE(s.failure.find("ファイルに書き込めません"), std::string::npos) << s.failure;
+    EXPECT_TRUE(control->ready());
 }
 
 }  // namespace

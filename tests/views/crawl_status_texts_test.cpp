@@ -44,6 +44,8 @@ TEST(CrawlStatusTexts, NotesCountsProgressAndEnd) {
         {{}, ""},
         {{N::NotFound, "/x.html", {}}, "/x.html が見つかりません。"},
         {{N::Unanalysable, "http://a/", "time-out"}, "http://a/ は解析不能。(time-out)"},
+        // A refused connection's text is bracketed already.
+        {{N::Unanalysable, "http://a/", "(No Response)"}, "http://a/ は解析不能。(No Response)"},
         {{N::Redirected, "http://a/", "http://b/"}, "http://a/ は http://b/ にリダイレクトされています"},
         {{N::CheckingResource, "p.png", {}}, "p.png を調べています ..."},
         {{N::HashingResource, "p.png", {}}, "p.png のハッシュ値を計算しています ..."},
@@ -58,6 +60,8 @@ TEST(CrawlStatusTexts, NotesCountsProgressAndEnd) {
     EXPECT_EQ(progressTexts({7, 3, 70, true}), (std::array<std::string, 2>{"検査済み7", "未検査3"}));
     EXPECT_EQ(runNoticeText(RunOutcome::Completed), "探査ミッションが完了しました。\n\n達成率100％");
     EXPECT_EQ(runNoticeText(RunOutcome::Stopped), "探査ミッションを中断しました。\n\n（ユーザ選択による中断）");
+    // A failure is never told as the user's stop.
+    EXPECT_EQ(runNoticeText(RunOutcome::Failed), "探査ミッションを中断しました。\n\n（エラーによる中断）");
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ QIcon indicatorImage(CrawlIndicator state) {
     case CrawlIndicator::Connecting: return s->standardIcon(QStyle::SP_BrowserReload);
     case CrawlIndicator::Analysing: return s->standardIcon(QStyle::SP_FileDialogContentsView);
     case CrawlIndicator::SavedData: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    case CrawlIndicator::WebSite: return s->standardIcon(QStyle::SP_DriveNetIcon);
+    case CrawlIndicator::SecureWebSite:
+        return QIcon::fromTheme(QStringLiteral("security-high"), s->standardIcon(QStyle::SP_DriveNetIcon));
+    case CrawlIndicator::LocalFolder: return s->standardIcon(QStyle::SP_DirIcon);
     case CrawlIndicator::Idle: break;
     }
     return s->standardIcon(QStyle::SP_ComputerIcon);
@@ -142,6 +146,11 @@ void AddressBar::runFinished() {
         const QSignalBlocker block(uriCombo_);
         uriCombo_->setCurrentIndex(0);
     }
+    addressStack_->setCurrentWidget(uriCombo_);
+    iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
+}
+
+void AddressBar::runNotStarted() {
     addressStack_->setCurrentWidget(uriCombo_);
     iconBox_->setToolTip(QStringLiteral("探査インジケータはアイドル状態"));
 }

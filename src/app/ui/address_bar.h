@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "views/crawl_indicator.h"
 #include "crawl/crawl_control.h"
 
 class QComboBox;
@@ -14,7 +15,6 @@ namespace corvane {
 class GaugeBar;
 
 // States of the crawl indicator beside the address box.
-enum class CrawlIndicator { Idle, Running, Connecting, Analysing, SavedData };
 
 // The address bar of the main window: the address box with its history, the
 // crawl gauge that takes its place during a run, and the crawl indicator.
@@ -36,6 +36,8 @@ public:
     // The gauge in place of the box, and back with the history refilled.
     void runPreparing();
     void runFinished();
+    // Back to the address box as the user left it.
+    void runNotStarted();
 
     void showIndicator(CrawlIndicator state);
     void fillAddressHistory();

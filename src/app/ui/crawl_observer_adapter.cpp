@@ -136,6 +136,9 @@ void CrawlObserverAdapter::runEnding() {
 void CrawlObserverAdapter::runPreparing(bool resume, bool recheck) {
     post([resume, recheck](CrawlControlObserver& o) { o.runPreparing(resume, recheck); });
 }
+void CrawlObserverAdapter::runNotStarted() {
+    post([](CrawlControlObserver& o) { o.runNotStarted(); });
+}
 void CrawlObserverAdapter::crawlThreadEnded() {
     // Handed over after the batch that holds it, so the window can finish
     // the run (with its message boxes) outside this adapter's hand-over.

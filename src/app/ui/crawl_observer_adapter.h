@@ -52,6 +52,7 @@ public:
     void runStarting() override;
     void runEnding() override;
     void runPreparing(bool resume, bool recheck) override;
+    void runNotStarted() override;
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
 

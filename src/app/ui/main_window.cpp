@@ -1,4 +1,6 @@
 #include "app/ui/main_window.h"
+#include "views/ui/site_list_view.h"
+#include "sitedata/site_loader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -513,7 +515,24 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
     skipMenu_->setEnabled(true);
     resumeMenu_->setEnabled(false);
     writeCrawlingPage();
-    tabs_->switchToTab(ListTab::Pages);
+    // A re-check is asked for on the error list, which it refills.
+    runIsRecheck_ = recheck;
+    tabs_->switchToTab(recheck ? ListTab::Errors : ListTab::Pages);
+}
+
+void MainWindow::runNotStarted() {
+    runIsRecheck_ = false;
+    crawlStatus_->runFinished(RunSummary{.counts = listCounts(model_)});
+    addressBar_->runNotStarted();
+    tabs_->runFinished();
+    folderPane_->setCrawlRunning(false);
+    folderPane_->setModel(&model_);
+    for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
+    skipMenu_->setEnabled(false);
+    recheckAction_->setEnabled(!model_.errors.empty());
+    updateStopCommand();
+    updateSaveCommands();
+    buildStartPage();
 }
 
 void MainWindow::crawlThreadEnded() {
@@ -543,17 +562,25 @@ void MainWindow::runFinished(const RunSummary& summary) {
     updateStopCommand();
 
     tabs_->runFinished();
-    if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
+    if (summary.outcome == RunOutcome::Failed) crawlStatus_->setStatusLine(q(summary.failure));
+    else if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
-    addressBar_->showIndicator(model_.identity.currentDataName.empty() ? CrawlIndicator::Idle : CrawlIndicator::SavedData);
+    addressBar_->showIndicator(restingIndicator(model_));
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
+    // The start page is selected in the page list, which takes the tree along.
+    if (const auto start = startPageIndex(model_, control_->startAddress())) {
+        SiteListView* pages = listView(ListTab::Pages);
+        if (const auto row = pages->model()->rowOf(*start)) pages->selectRow(*row);
+    }
     changeLog_.merge(control_->changeLog());
     updateSaveCommands();
     buildStartPage();
     if (!QApplication::activeWindow()) showNotice(q(runNoticeText(summary.outcome)));
-    if (!summary.noPage && !control_->recheckMode()) listTab(ListTab::Pages)->setFocus();
+    if (summary.outcome == RunOutcome::Failed) prompter_->message(runFailedText(summary.failure), PromptIcon::Error);
+    if (!summary.noPage && !runIsRecheck_) listTab(ListTab::Pages)->setFocus();
+    runIsRecheck_ = false;
     emit runEnded();
 }
 
@@ -580,7 +607,9 @@ bool MainWindow::closeQuery() {
         return true;
     }
     const DataIdentity& id = model_.identity;
-    if (!id.currentDataName.empty() && control_->overwriteSaveEnabled && !id.temporary) {
+    // The last run's data opened as it was is kept in its folder; changes
+    // made here since (a crawl, a re-check) would be lost.
+    if (!id.currentDataName.empty() && control_->overwriteSaveEnabled && (!id.temporary || !changeLog_.empty())) {
         PromptRequest r{"「" + id.currentDataName + "」のデータが更新されています。\n上書きしますか？", "確認",
                         PromptIcon::Question, PromptButtons::YesNoCancel};
         switch (prompter_->ask(r)) {

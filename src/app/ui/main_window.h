@@ -146,6 +146,7 @@ private:
     void runStarting() override;
     void runEnding() override;
     void runPreparing(bool resume, bool recheck) override;
+    void runNotStarted() override;
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
@@ -197,7 +198,8 @@ private:
     std::unique_ptr<SavedDataRegistry> registry_;
     SavedDataListWindow* savedList_ = nullptr;
     LoadingWindow* loading_ = nullptr;
-    bool dataWorkRunning_ = false;  // a load or save runs beside the window
+    bool dataWorkRunning_ = false;
+    bool runIsRecheck_ = false;  // a load or save runs beside the window
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one

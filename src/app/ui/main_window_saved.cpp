@@ -198,7 +198,11 @@ void MainWindow::overwriteCommand() {
         saved = runBesideWindow([&] { return overwriteSave(ctx); });
     }
     loading_->close();
-    if (saved) control_->overwriteSaveEnabled = false;
+    if (saved) {
+        control_->overwriteSaveEnabled = false;
+        // No longer " - 更新中": the saved copy holds the changes.
+        crawlStatus_->setStatusLine(q(model_.identity.currentDataName));
+    }
     savedListChanged();
 }
 
@@ -298,9 +302,11 @@ bool MainWindow::openSavedData(const std::string& name) {
     control_->requestedAddress = u(addressBox()->currentText());
     // The same panels as during a run: what is left, then what is done.
     crawlStatus_->setProgressTexts(q(result.uncheckedStatus), q(result.checkedStatus));
-    crawlStatus_->setStatusLine(q(model_.identity.temporary ? std::string("最後に探査を実行した未登録のサイトデータ")
-                                                            : model_.identity.currentDataName));
-    addressBar_->showIndicator(CrawlIndicator::SavedData);
+    // The last run goes by the name it was saved under, if any.
+    crawlStatus_->setStatusLine(q(model_.identity.currentDataName.empty()
+                                      ? std::string("最後に探査を実行した未登録のサイトデータ")
+                                      : model_.identity.currentDataName));
+    addressBar_->showIndicator(restingIndicator(model_));
     SiteListView* pages = listView(ListTab::Pages);
     tabs_->setCurrentWidget(pages);
     if (result.startPage)

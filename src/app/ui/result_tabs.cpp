@@ -172,6 +172,7 @@ void ResultTabs::pageAdded(std::size_t row, const PageEntry& p) {
         row = runLists_.addPage(p);
     }
     listModel(ListTab::Pages)->recordInserted(row);
+    showTab(ListTab::Pages);
 }
 
 void ResultTabs::pageRemoved(std::size_t row) {
@@ -182,6 +183,13 @@ void ResultTabs::pageRemoved(std::size_t row) {
 void ResultTabs::resourceAdded(std::size_t row, const ResourceEntry& r) {
     if (listsFollowRun_) row = runLists_.addResource(r);
     listModel(ListTab::Resources)->recordInserted(row);
+    showTab(ListTab::Resources);
+}
+
+// A list's tab comes up with its first row.
+void ResultTabs::showTab(ListTab tab) {
+    const int i = indexOf(listTab(tab));
+    if (!isTabVisible(i)) setTabVisible(i, true);
 }
 
 void ResultTabs::externalLinkAdded(std::size_t row, const ExternalLink& l) {
@@ -190,6 +198,7 @@ void ResultTabs::externalLinkAdded(std::size_t row, const ExternalLink& l) {
         row = runLists_.externalLinks.size() - 1;
     }
     listModel(ListTab::ExternalLinks)->recordInserted(row);
+    showTab(ListTab::ExternalLinks);
 }
 
 void ResultTabs::errorAdded(std::size_t row, const CrawlError& e) {

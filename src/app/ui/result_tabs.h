@@ -70,6 +70,7 @@ public:
     void runFinished();
 
 private:
+    void showTab(ListTab tab);
     void createLists();
     // During a run the lists show a copy of the rows that the tabs keep
     // themselves, since the crawler writes the site model on its own thread.

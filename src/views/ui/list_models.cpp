@@ -82,11 +82,26 @@ void SiteListModel::reload() {
     beginResetModel();
     if (source_) lookup_.rebuild(*source_);
     else lookup_ = ListLookup();
-    order_.resize(sourceCount());
-    std::iota(order_.begin(), order_.end(), 0u);
-    sortColumn_ = -1;
-    sortOrder_ = Qt::AscendingOrder;
+    // The rows come back in the order the user chose: at the end of a run
+    // and after a load the lists are sorted again.
+    if (source_ && sortColumn_ >= 0) {
+        order_ = sortedOrder(sortColumn_, sortOrder_ == Qt::AscendingOrder);
+    } else {
+        order_.resize(sourceCount());
+        std::iota(order_.begin(), order_.end(), 0u);
+    }
     endResetModel();
+}
+
+std::vector<std::uint32_t> SiteListModel::sortedOrder(int column, bool ascending) const {
+    switch (kind_) {
+    case ListTab::Pages: return pageOrder(source_->pages(), column, ascending);
+    case ListTab::Resources: return resourceOrder(source_->resources(), column, ascending);
+    case ListTab::ExternalLinks: return externalLinkOrder(source_->externalLinks, column, ascending);
+    case ListTab::Errors: return errorOrder(source_->errors, column, ascending);
+    case ListTab::Redirects: return redirectOrder(source_->redirects(), column, ascending);
+    }
+    return {};
 }
 
 void SiteListModel::recordInserted(std::size_t record) {
@@ -285,15 +300,7 @@ QVariant SiteListModel::headerData(int section, Qt::Orientation orientation, int
 
 void SiteListModel::sort(int column, Qt::SortOrder order) {
     if (!source_ || column < 0 || column >= columnCount()) return;
-    const bool ascending = order == Qt::AscendingOrder;
-    std::vector<std::uint32_t> sorted;
-    switch (kind_) {
-    case ListTab::Pages: sorted = pageOrder(source_->pages(), column, ascending); break;
-    case ListTab::Resources: sorted = resourceOrder(source_->resources(), column, ascending); break;
-    case ListTab::ExternalLinks: sorted = externalLinkOrder(source_->externalLinks, column, ascending); break;
-    case ListTab::Errors: sorted = errorOrder(source_->errors, column, ascending); break;
-    case ListTab::Redirects: sorted = redirectOrder(source_->redirects(), column, ascending); break;
-    }
+    std::vector<std::uint32_t> sorted = sortedOrder(column, order == Qt::AscendingOrder);
     // Rows hidden from the view stay hidden.
     if (sorted.size() != order_.size()) {
         std::vector<char> shown(sorted.size(), 0);

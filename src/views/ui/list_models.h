@@ -86,6 +86,7 @@ public:
 
 private:
     std::size_t sourceCount() const;
+    std::vector<std::uint32_t> sortedOrder(int column, bool ascending) const;
     std::string cellText(std::size_t record, int column) const;
     std::string cellHint(std::size_t record, int column) const;
     CellColour cellColour(std::size_t record, int column) const;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
@@ -71,6 +72,9 @@ SiteListView::SiteListView(ListTab kind, QWidget* parent) : QWidget(parent), kin
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowChanged(); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &SiteListView::statusChanged);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &SiteListView::statusChanged);
+    // A sort moves the current row: its position in the count line follows.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &SiteListView::statusChanged);
+    connect(model_, &QAbstractItemModel::modelReset, this, &SiteListView::statusChanged);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model_, signal, this, &SiteListView::updateSearchRow);
     connect(model_, &QAbstractItemModel::modelReset, this, &SiteListView::updateSearchRow);
@@ -166,7 +170,18 @@ void SiteListView::activated() {
         emit openRequested(q(m->resources()[rec].address), q(m->resources()[rec].referrer));
 }
 
-void SiteListView::beepMiss() { QApplication::beep(); }
+// A beep alone is lost on a machine without sound: the box says it too,
+// until its text changes.
+void SiteListView::beepMiss() {
+    QApplication::beep();
+    searchBox_->setProperty("missed", true);
+    searchBox_->setStyleSheet(QStringLiteral("QLineEdit { background: #ffd8d8; }"));
+    searchBox_->setToolTip(QStringLiteral("見つかりませんでした"));
+    QToolTip::showText(searchBox_->mapToGlobal(QPoint(0, searchBox_->height())), QStringLiteral("見つかりませんでした"),
+                       searchBox_);
+}
+
+bool SiteListView::searchMissed() const { return searchBox_->property("missed").toBool(); }
 
 bool SiteListView::searchRows(const RowSearch& find) {
     const std::string text = searchBox_->text().toStdString();
@@ -232,6 +247,12 @@ void SiteListView::addSearchRow(const char* boxName, bool clearButton) {
     searchLayout_->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, searchRow_);
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] { searchDown(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this] {
+        if (!searchMissed()) return;
+        searchBox_->setProperty("missed", false);
+        searchBox_->setStyleSheet({});
+        searchBox_->setToolTip({});
+    });
     connect(downButton_, &QPushButton::clicked, this, [this] { searchDown(); });
     connect(upButton_, &QPushButton::clicked, this, [this] { searchUp(); });
     updateSearchRow();

@@ -46,6 +46,8 @@ public:
 
     // The search box's commands; a miss beeps.
     virtual bool searchDown() = 0;
+    // The last search found nothing, and the box says so until it changes.
+    bool searchMissed() const;
     virtual bool searchUp() = 0;
 
     // The context menu for the focused row, as shown on a right click.

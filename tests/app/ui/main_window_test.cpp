@@ -6,6 +6,9 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <filesystem>
 #include <thread>
 
 #include "app/ui/main_window.h"
@@ -66,6 +69,7 @@ private slots:
         QTest::addColumn<QString>("caption");  // empty: no message at all
         QTest::newRow("protocol") << "ftp://files.example/" << "URL エラー";
         QTest::newRow("bare scheme") << "https://" << "";
+        QTest::newRow("empty") << "  " << "URL エラー";
     }
     void refusedStartsChangeNothingButTheBox() {
         QFETCH(QString, address);
@@ -174,6 +178,64 @@ private slots:
         QVERIFY(!f.window->stopAction()->isEnabled());
         // The run's address heads the history.
         QCOMPARE(f.window->addressBox()->itemText(0), QString::fromStdString(server.url("/index.html")));
+    }
+
+    // A start whose data folder cannot be prepared keeps the last run on
+    // screen and leaves the window idle, ready for the next start.
+    void failedPreparationKeepsTheLastRunAndTheIdleState() {
+        test::LocalHttpServer server;
+        serveSite(server, 3, std::chrono::milliseconds(0));
+        Fixture f;
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
+        f.type(server.url("/index.html"));
+        f.window->startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(f.pages(), 4);
+
+        std::filesystem::create_directories(f.home.path() / "url.tmp" / "in-the-way");
+        f.prompter.asked.clear();
+        f.type(server.url("/p1.html"));
+        f.window->startCrawl();
+        QTRY_VERIFY(f.prompter.sawCaption("探査を開始できません。"));
+        QTRY_VERIFY(f.window->runnerAction()->isEnabled());
+        QVERIFY(!f.window->gaugeShown());
+        QVERIFY(!f.window->control().crawlRunning());
+        QCOMPARE(f.pages(), 4);
+        QVERIFY(f.window->tabs()->isTabVisible(f.window->tabs()->indexOf(f.window->listTab(ListTab::Pages))));
+        QVERIFY(f.window->saveAsAction()->isEnabled());
+        QCOMPARE(f.window->addressBox()->currentText().toStdString(), server.url("/p1.html"));
+    }
+
+    // A run that its own failure ended (here: records larger than a file
+    // may grow) says so, in a message and the status line, and never as a
+    // stop of the user's.
+    void failedRunIsShownAsAFailure() {
+        test::LocalHttpServer server;
+        server.server().Get("/long.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><head><title>long</title><meta name=\"description\" content=\"" +
+                                std::string(3000, 'd') + "\"></head><body>x</body></html>",
+                            "text/html");
+        });
+        server.start();
+        Fixture f;
+        QSignalSpy ended(f.window.get(), &MainWindow::runEnded);
+        f.type(server.url("/long.html"));
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before;
+        limit.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        f.window->startCrawl();
+        const bool endedInTime = QTest::qWaitFor([&] { return ended.count() == 1; }, 20000);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+        QVERIFY(endedInTime);
+        const auto failure = std::find_if(f.prompter.asked.begin(), f.prompter.asked.end(),
+                                          [](auto& a) { return a.icon == PromptIcon::Error; });
+        QVERIFY(failure != f.prompter.asked.end());
+        QVERIFY(failure->text.find("ファイルに書き込めません") != std::string::npos);
+        QVERIFY(f.window->statusLine().contains(QStringLiteral("ファイルに書き込めません")));
     }
 
     void countPanelsShowOnlyDuringARunAndFeedTheListLine() {

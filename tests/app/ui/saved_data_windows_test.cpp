@@ -270,6 +270,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
         QVERIFY(w->changeLog().contains(Change::Crawl));
         QVERIFY(w->overwriteAction()->isEnabled());
+        // Quitting now would lose what the run changed: the close asks first.
+        prompter.asked.clear();
+        prompter.script = {PromptAnswer::Cancel};
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(prompter.asked.size(), size_t(1));
+        QCOMPARE(prompter.asked[0].text, std::string("「Second」のデータが更新されています。\n上書きしますか？"));
         prompter.asked.clear();
         w->overwriteAction()->trigger();
         QVERIFY(prompter.sawCaption("データ更新"));

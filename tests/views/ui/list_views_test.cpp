@@ -178,6 +178,12 @@ private slots:
         view.searchBox()->setText(QStringLiteral("no such text"));
         QVERIFY(!view.searchDown());
         QCOMPARE(*view.currentRow(), 3);
+        // ... and says so in the box until its text changes.
+        QVERIFY(view.searchMissed());
+        QCOMPARE(view.searchBox()->toolTip(), QStringLiteral("見つかりませんでした"));
+        view.searchBox()->setText(QStringLiteral("ta"));
+        QVERIFY(!view.searchMissed());
+        QVERIFY(view.searchBox()->toolTip().isEmpty());
     }
 
     void metadataPopupShowsCrawledMarkupAsText() {
