@@ -1,5 +1,6 @@
 // The command-line crawl against a real static server (nginx on 127.0.0.1).
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,10 @@ public:
         port_ = test::unusedLoopbackPort();
         fs::create_directories(prefix_.path() / "logs");
         std::ofstream conf(prefix_.path() / "nginx.conf");
+        // Workers of a root master drop to an unprivileged user, who may not
+        // read a checkout inside a private folder: they stay this user.
+        const passwd* me = getpwuid(geteuid());
+        if (me && geteuid() == 0) conf << "user " << me->pw_name << ";\n";
         conf << "worker_processes 1;\ndaemon off;\npid " << (prefix_.path() / "nginx.pid").string()
              << ";\nerror_log " << (prefix_.path() / "logs/error.log").string()
              << ";\nevents { worker_connections 64; }\nhttp {\n include /etc/nginx/mime.types;\n"
