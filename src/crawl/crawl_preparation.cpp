@@ -58,6 +58,7 @@ bool CrawlControl::prepare() {
         if (resumeMode_) restoreOpenedSavedData();
         if (!resumeMode_) clearForNewRun(run_, programFolder_, dataFolder());
         else if (!recheckMode_) clearFolders(run_);
+        if (resumeMode_) takeLoadedLinkMap(run_);
         // Done here rather than before the start, so a refused start
         // leaves the lists as they were.
         if (recheckMode_) prepareErrorRecheck(run_, dataFolder());

@@ -29,6 +29,18 @@ void clearForNewRun(SiteModel& model, const fs::path& programFolder, const fs::p
     for (auto key : datafile::kInitialIconKeys) model.iconNames.append(std::string(key));
 }
 
+void takeLoadedLinkMap(SiteModel& model) {
+    if (!model.linkMap.empty() || model.linkMapText.empty()) return;
+    std::string_view text = model.linkMapText;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) model.linkMap.insert(std::string(line));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
 void clearFolders(SiteModel& model) {
     model.folderPaths.clear();
     model.folderInfos.clear();

@@ -10,6 +10,10 @@ namespace corvane {
 // data, and the last run's data folder and search data go.
 void clearForNewRun(SiteModel& model, const std::filesystem::path& programFolder,
                     const std::filesystem::path& dataFolder);
+// Loaded data keeps its link map as text only; a run that goes on with it
+// (a resume, a re-check) rebuilds that text from the list at its end, so
+// the list takes the loaded lines first.
+void takeLoadedLinkMap(SiteModel& model);
 // A resumed run builds its folders again at its end.
 void clearFolders(SiteModel& model);
 // A re-check asks again for the addresses of the error list: everything

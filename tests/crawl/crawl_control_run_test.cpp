@@ -24,6 +24,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/crawl_status_texts.h"
+#include "views/link_relations.h"
 #include "views/list_tab.h"
 
 namespace corvane {
@@ -492,6 +493,12 @@ TEST_F(CrawlControlTest, RecheckLeavesTheFoldersAFreshCrawlWould) {
         EXPECT_EQ(fetched["/a.html"], 0);
         EXPECT_EQ(fetched["/c.html"], 0);
         EXPECT_GE(fetched["/missing.html"], 1);
+        // Pages found before the re-check still know what links to them.
+        for (const char* path : {"/a.html", "/c.html", "/missing.html"}) {
+            const LinkFromResult from = findLinkingPages(shown, server.url(path));
+            EXPECT_FALSE(from.failure.has_value()) << path;
+            EXPECT_FALSE(from.pages.empty()) << path;
+        }
         rechecked.push_back(finaliseAndReopen(home.path(), again.dataFolder()));
     }
 
