@@ -45,11 +45,24 @@ std::string titleBlock() {
     return t;
 }
 
+// Commands of the program's pages that are not built yet show as text, so
+// that no link on the page does nothing.
+constexpr bool kSettingsDialogBuilt = false;
+constexpr bool kHelpBuilt = false;
+constexpr bool kFeedbackBuilt = false;
+
+std::string commandLink(const char* marker, const char* text, bool built) {
+    if (!built) return text;
+    return std::string("<A href=\"") + marker + "\">" + text + "</A>";
+}
+
 std::string hints() {
     return "<UL>\n"
            "<LI>アドレスバーにスタートアドレスを入力または選択し、「開始」をクリックすると探査を開始します。\n"
-           "<LI><A href=\"CORVX01X\">「詳細設定」ダイアログ</A>から Corvane の動作をカスタマイズできます。\n"
-           "<LI>ヘルプを表示するには F1 キーを押すか、<A href=\"CORVX00X\">ここをクリック</A>して下さい。\n";
+           "<LI>" + commandLink("CORVX01X", "「詳細設定」ダイアログ", kSettingsDialogBuilt) +
+           "から Corvane の動作をカスタマイズできます。\n"
+           "<LI>ヘルプを表示するには F1 キーを押すか、" + commandLink("CORVX00X", "ここをクリック", kHelpBuilt) +
+           "して下さい。\n";
 }
 
 std::string savedTable(const std::vector<StartPageEntry>& saved) {
@@ -114,7 +127,8 @@ std::string buildStartPage(const std::vector<StartPageEntry>& saved, const std::
 
 std::string buildWelcomePage(const std::vector<StartPageEntry>& saved) {
     return head(true) + titleBlock() + hints() +
-           "<LI>ご意見、ご感想をお待ちしています。<A href=\"CORVX02X\">「フィードバックの送信」</A>からどうぞ。\n</UL>\n" +
+           "<LI>ご意見、ご感想をお待ちしています。" + commandLink("CORVX02X", "「フィードバックの送信」", kFeedbackBuilt) +
+           "からどうぞ。\n</UL>\n" +
            savedTable(saved) + tail(saved);
 }
 

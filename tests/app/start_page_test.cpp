@@ -36,7 +36,12 @@ TEST(StartPage, WithoutSavedDataThereIsNoTable) {
     const std::string page = buildStartPage({}, std::nullopt);
     EXPECT_EQ(page.find("<TABLE"), std::string::npos);
     EXPECT_EQ(page.find("CORVX04X"), std::string::npos);
-    EXPECT_NE(page.find("<A href=\"CORVX01X\">「詳細設定」ダイアログ</A>"), std::string::npos);
+    // Commands not built yet are text, not links that do nothing.
+    EXPECT_NE(page.find("<LI>「詳細設定」ダイアログから Corvane の動作をカスタマイズできます。"), std::string::npos);
+    EXPECT_NE(page.find("ここをクリックして下さい。"), std::string::npos);
+    EXPECT_EQ(page.find("CORVX01X"), std::string::npos);
+    EXPECT_EQ(page.find("CORVX00X"), std::string::npos);
+    EXPECT_EQ(buildWelcomePage({}).find("CORVX02X"), std::string::npos);
     EXPECT_NE(page.find("version 0.9.9.25 β57 (テスト版)"), std::string::npos);
 }
 

@@ -45,6 +45,14 @@ namespace corvane {
 
 namespace {
 
+// What the start page's "？" beside the last run explains.
+constexpr const char* kLastRunExplanation =
+    "最後に実行した探査の結果は、名前を付けて保存しなくても自動的に保管されています。\n"
+    "「復元する」をクリックすると、その結果を開くことができます。\n\n"
+    "次に探査を開始すると、このデータは新しい探査の結果に置き換えられます。"
+    "残しておきたい場合は、開いてから名前を付けて保存して下さい。";
+
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string u(const QString& s) { return s.toStdString(); }
 
@@ -397,6 +405,7 @@ void MainWindow::handleMarker(const std::string& marker) {
     if (m.starts_with("CORVX03X") && m.ends_with("zzz") && m.size() > 11 && !control_->crawlRunning())
         openSavedData(std::string(m.substr(8, m.size() - 11)));
     else if (m == "CORVX04X") showSavedList();
+    else if (m == "CORVX00B") prompter_->message(kLastRunExplanation, PromptIcon::Information);
     else if (m == "CORVX00A" && !control_->crawlRunning()) openSavedData("_TemporaryData");
     emit internalCommand(q(marker));
 }

@@ -334,16 +334,20 @@ private slots:
         QSignalSpy commands(f.window.get(), &MainWindow::internalCommand);
         auto* start = qobject_cast<TextBrowserWidget*>(f.window->startBrowser());
         QVERIFY(start);
-        QVERIFY(start->lastPage().find("href=\"CORVX01X\"") != std::string::npos);
         start->followLink("CORVX01X");
         QCOMPARE(commands.count(), 1);
         QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("CORVX01X"));
+        // The "？" beside the last run explains it.
+        start->followLink("CORVX00B");
+        QCOMPARE(f.prompter.asked.size(), size_t(1));
+        QVERIFY(f.prompter.asked[0].text.find("「復元する」") != std::string::npos);
+        commands.clear();
 
         NavigateRequest crawled;
         crawled.address = "http://site.example/dir/page.html";
         start->navigate(crawled);
         start->followLink("CORVX01X");
-        QCOMPARE(commands.count(), 1);
+        QCOMPARE(commands.count(), 0);
         QCOMPARE(start->currentAddress(), std::string("http://site.example/dir/CORVX01X"));
     }
 };
