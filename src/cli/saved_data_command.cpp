@@ -11,7 +11,6 @@
 #include "common/program_folder.h"
 #include "crawl/crawl_control.h"
 #include "sitedata/data_files.h"
-#include "sitedata/finaliser.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_cleanup.h"
 #include "sitedata/saved_data_delete.h"
@@ -198,12 +197,8 @@ int open(const std::vector<std::string>& args, AnswerRule rule, std::ostream& ou
     ConsolePrompter prompter(err, rule);
     LineProgress progress(err);
     std::string name = args[0];
-    if (name == "--last") {
-        name = std::string(datafile::kTemporaryFolder);
-        finaliseTemporaryData(s.folder / datafile::kTemporaryFolder, progress);
-    } else if (isTemporaryDataName(name)) {
-        return usage(err);
-    }
+    if (name == "--last") name = std::string(datafile::kTemporaryFolder);
+    else if (isTemporaryDataName(name)) return usage(err);
     SiteModel model;
     LoadOptions options;
     options.environment = {s.folder, s.folder / "CORVX.ini"};
