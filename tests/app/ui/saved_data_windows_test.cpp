@@ -23,7 +23,12 @@
 #include "views/page_lists.h"
 #include "views/ui/list_models.h"
 #include "app/ui/saved_data_windows.h"
+#include "common/ini.h"
+#include "sitedata/compressed_file.h"
+#include "sitedata/data_files.h"
+#include "sitedata/saved_data_fixture.h"
 #include "sitedata/saved_data_registry.h"
+#include "sitedata/saved_data_save_as.h"
 #include "support/http_test_server.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
@@ -224,6 +229,46 @@ private slots:
         w->stopOrResume();
         QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 30000);
         QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 13);  // the index and the twelve
+    }
+
+    // The last run of saved data, reopened and overwritten, updates the
+    // saved data's own folder, which stays registered.
+    void overwritingTheReopenedLastRunUpdatesItsSavedData() {
+        test::TempHome home;
+        test::writeFinishedRun(home.path());
+        test::ScriptedPrompter prompter;
+        {
+            SiteModel model;
+            model.identity.temporary = true;
+            ChangeSet log;
+            SaveContext ctx(home.path(), model, log, prompter);
+            QCOMPARE(saveAs(ctx, {"Site", home.file("saved").string()}), SaveAsResult::Saved);
+        }
+        const std::filesystem::path saved = home.file("saved") / "Site";
+        const std::filesystem::path temporary = home.path() / datafile::kTemporaryFolder;
+        // A later crawl of the saved site, not saved yet.
+        std::filesystem::remove_all(temporary);
+        test::writeFinishedRun(home.path(), 5);
+        IniFile(temporary / datafile::kDescription)
+            .write({{"site_data", "data_name", "Site"},
+                    {"site_data", "data_path", saved.string()},
+                    {"site_data", "registered", "0"}});
+
+        auto w = makeWindow(home, prompter);
+        QAction* lastRun = restoreMenuItem(*w, kLastRunItem);
+        QVERIFY(lastRun);
+        lastRun->trigger();
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 5);
+        QVERIFY(w->overwriteAction()->isEnabled());
+        prompter.asked.clear();
+        w->overwriteAction()->trigger();
+
+        QCOMPARE(prompter.texts(), std::vector<std::string>{"「Site」のデータを更新しました。"});
+        QCOMPARE(w->registry().folderOf("Site"), saved);
+        QCOMPARE(expandFile(saved / "List.cvz"), test::readFileBytes(temporary / "List.cvx"));
+        QVERIFY(!std::filesystem::exists(temporary / "Site.exp"));
+        QCOMPARE(w->model().identity.currentDataFolder, saved.string() + "/");
+        QVERIFY(!w->overwriteAction()->isEnabled());
     }
 
     // A crawl stopped and never saved is reopened after a restart, from the
