@@ -11,7 +11,6 @@
 #include "common/program_folder.h"
 #include "crawl/crawl_control.h"
 #include "sitedata/data_files.h"
-#include "sitedata/finaliser.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_cleanup.h"
 #include "sitedata/saved_data_delete.h"
@@ -129,43 +128,26 @@ int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std:
 int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
     if (!args.empty()) return usage(err);
     Session s = startSession(err);
-    const fs::path description = s.folder / datafile::kTemporaryFolder / datafile::kDescription;
-    std::error_code ec;
-    if (!fs::is_regular_file(description, ec)) {
+    const LastRunOwner owner = findLastRunOwner(s.registry);
+    switch (owner.status) {
+    case LastRunOwner::Status::Found: break;
+    case LastRunOwner::Status::NoRun:
         err << "corvane-cli: no crawl data in " << (s.folder / datafile::kTemporaryFolder).string() << "\n";
         return kExitFailed;
-    }
-    const RunDescription run = DescriptionFile(description).read();
-    // The saved data the run belongs to: the one it continued, else the
-    // one entry with the same start address.
-    std::optional<SavedDataEntry> target;
-    if (!run.dataName.empty()) target = s.registry.find(run.dataName);
-    if (!target && run.dataName.empty()) {
-        for (auto& e : s.registry.list()) {
-            const IniEntries keys = s.registry.description(e.name);
-            const std::string* url = findEntry(keys, "URL");
-            if (!url || *url != run.url) continue;
-            if (target) {
-                err << "corvane-cli: several saved data start at " << run.url << "; use save\n";
-                return kExitFailed;
-            }
-            target = e;
-        }
-    }
-    if (!target) {
+    case LastRunOwner::Status::None:
         err << "corvane-cli: the last run belongs to no saved data; use save NAME\n";
         return kExitFailed;
+    case LastRunOwner::Status::Several:
+        err << "corvane-cli: several saved data start at " << owner.run.url << "; use save\n";
+        return kExitFailed;
     }
-    if (!run.dataName.empty() && run.registered) {
-        err << "corvane-cli: 「" << target->name << "」 already holds the last run\n";
+    if (!owner.run.dataName.empty() && owner.run.registered) {
+        err << "corvane-cli: 「" << owner.entry.name << "」 already holds the last run\n";
         return kExitFailed;
     }
     ConsolePrompter prompter(err, rule);
     LineProgress progress(err);
     SiteModel model = lastRunModel(s.folder);
-    model.identity.currentDataName = target->name;
-    model.identity.currentDataFolder = target->folder + "/";
-    model.identity.currentDataUrl = run.url;
     ChangeSet log{Change::Crawl};
     SaveContext ctx{s.folder, model, log, prompter, &progress};
     std::string failure;
@@ -173,7 +155,7 @@ int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostrea
         if (!failure.empty()) err << "corvane-cli: " << failure << "\n";
         return kExitFailed;
     }
-    out << target->folder << "\n";
+    out << owner.entry.folder << "\n";
     return kExitOk;
 }
 
@@ -198,12 +180,8 @@ int open(const std::vector<std::string>& args, AnswerRule rule, std::ostream& ou
     ConsolePrompter prompter(err, rule);
     LineProgress progress(err);
     std::string name = args[0];
-    if (name == "--last") {
-        name = std::string(datafile::kTemporaryFolder);
-        finaliseTemporaryData(s.folder / datafile::kTemporaryFolder, progress);
-    } else if (isTemporaryDataName(name)) {
-        return usage(err);
-    }
+    if (name == "--last") name = std::string(datafile::kTemporaryFolder);
+    else if (isTemporaryDataName(name)) return usage(err);
     SiteModel model;
     LoadOptions options;
     options.environment = {s.folder, s.folder / "CORVX.ini"};

@@ -1,6 +1,7 @@
 #include "sitedata/saved_data_save_as.h"
 
 #include "common/error.h"
+#include "sitedata/data_files.h"
 #include "sitedata/saved_data_names.h"
 #include "sitedata/saved_data_registry.h"
 #include "sitedata/saved_data_texts.h"
@@ -49,7 +50,7 @@ SaveAsResult saveAs(SaveContext& ctx, const SaveAsRequest& request) {
     const fs::path target = folder / name;
     std::string failure;
     if (!saveSiteData(ctx, name, target, failure)) {
-        show(ctx.prompter, std::string(kSaveFailed) + ": " + failure, kError, PromptIcon::Error);
+        show(ctx.prompter, kSaveFailed + (": " + failure), kError, PromptIcon::Error);
         return SaveAsResult::Failed;
     }
     try {
@@ -62,13 +63,68 @@ SaveAsResult saveAs(SaveContext& ctx, const SaveAsRequest& request) {
     return SaveAsResult::Saved;
 }
 
+LastRunOwner findLastRunOwner(const SavedDataRegistry& registry) {
+    LastRunOwner owner;
+    const fs::path description =
+        registry.programFolder() / datafile::kTemporaryFolder / datafile::kDescription;
+    std::error_code ec;
+    if (!fs::is_regular_file(description, ec)) return owner;
+    owner.run = DescriptionFile(description).read();
+    owner.status = LastRunOwner::Status::None;
+    if (!owner.run.dataName.empty()) {
+        // A name that is gone is not replaced by a guess from the address.
+        if (auto entry = registry.find(owner.run.dataName)) {
+            owner.entry = *entry;
+            owner.status = LastRunOwner::Status::Found;
+        }
+        return owner;
+    }
+    if (owner.run.url.empty()) return owner;
+    for (auto& entry : registry.list()) {
+        const IniEntries keys = registry.description(entry.name);
+        const std::string* url = findEntry(keys, "URL");
+        if (!url || *url != owner.run.url) continue;
+        if (owner.status == LastRunOwner::Status::Found) {
+            owner.status = LastRunOwner::Status::Several;
+            return owner;
+        }
+        owner.entry = entry;
+        owner.status = LastRunOwner::Status::Found;
+    }
+    return owner;
+}
+
 bool overwriteSave(SaveContext& ctx, std::string* reason) {
     const DataIdentity& id = ctx.model.identity;
-    if (id.currentDataName.empty() || id.currentDataFolder.empty()) return false;
-    const std::string name = id.currentDataName;
-    const fs::path target = folderText(fs::path(id.currentDataFolder));
+    std::string name;
+    fs::path target;
     std::string failure;
-    if (!saveSiteData(ctx, name, target, failure)) {
+    if (id.temporary) {
+        // The identity of the last run names the folder it was read from
+        // (the temporary one) or the one its saved data had when the run
+        // began; the registry has where that data is now.
+        const LastRunOwner owner =
+            findLastRunOwner(SavedDataRegistry(ctx.programFolder / "CORVX.ini", ctx.programFolder));
+        switch (owner.status) {
+        case LastRunOwner::Status::Found: break;
+        case LastRunOwner::Status::NoRun:
+            failure = kFolderMissingPrefix + (ctx.programFolder / datafile::kTemporaryFolder).string() +
+                      kFolderMissingSuffix;
+            break;
+        case LastRunOwner::Status::None:
+            failure = owner.run.dataName.empty() ? std::string(kLastRunNotSaved)
+                                                 : "「" + owner.run.dataName + kNotInListSuffix;
+            break;
+        case LastRunOwner::Status::Several: failure = kLastRunAmbiguous; break;
+        }
+        name = owner.entry.name;
+        target = owner.entry.folder;
+    } else {
+        if (id.currentDataName.empty() || id.currentDataFolder.empty()) return false;
+        name = id.currentDataName;
+        target = folderText(fs::path(id.currentDataFolder));
+    }
+    if (!failure.empty() || !saveSiteData(ctx, name, target, failure)) {
         show(ctx.prompter, kSaveFailed, kError, PromptIcon::Error);
         if (reason) *reason = failure;
         return false;

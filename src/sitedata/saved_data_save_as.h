@@ -3,6 +3,8 @@
 #include <string>
 
 #include "common/ini.h"
+#include "sitedata/run_description.h"
+#include "sitedata/saved_data_registry.h"
 #include "sitedata/saved_data_save.h"
 
 // The two save commands around the save routine.
@@ -28,9 +30,26 @@ enum class SaveAsResult {
 // folder and puts the name at the top of the list.
 SaveAsResult saveAs(SaveContext& ctx, const SaveAsRequest& request);
 
-// Saves the open data over its saved copy. False when no saved data is
-// open (nothing shown) or the save failed (its message shown; the reason
-// goes to `failure` when given).
+// The saved data that the last run, in the temporary folder, is saved
+// over: the one its description names (the run continued it or was saved
+// under it), else the only one that starts at the same address.
+struct LastRunOwner {
+    enum class Status {
+        Found,
+        NoRun,    // the temporary folder holds no description of a run
+        None,     // no saved data, or the one it names is no longer registered
+        Several,  // more than one saved data starts at its address
+    };
+    Status status = Status::NoRun;
+    SavedDataEntry entry;  // when Found: its name and folder as registered
+    RunDescription run;    // unless NoRun
+};
+LastRunOwner findLastRunOwner(const SavedDataRegistry& registry);
+
+// Saves the open data over its saved copy: open saved data over its own
+// folder, the last run's data over the folder of the saved data it belongs
+// to. False when no saved data is open (nothing shown) or the save failed
+// (its message shown; the reason goes to `failure` when given).
 bool overwriteSave(SaveContext& ctx, std::string* failure = nullptr);
 
 }  // namespace corvane

@@ -14,6 +14,10 @@ inline constexpr const char* kSavedCaption = "保存成功";
 inline constexpr const char* kSaveFailed = "データを保存できませんでした。";
 inline constexpr const char* kUpdatedSuffix = "」のデータを更新しました。";
 inline constexpr const char* kUpdatedCaption = "データ更新";
+// Overwrite of the last run
+inline constexpr const char* kNotInListSuffix = "」は保存済みデータリストにありません。";
+inline constexpr const char* kLastRunNotSaved = "最後の探査のデータはどの保存済みデータにも属していません。";
+inline constexpr const char* kLastRunAmbiguous = "最後の探査と開始アドレスが同じ保存済みデータが複数あります。";
 // Save routine
 inline constexpr const char* kReplaceQuestionSuffix = "」を現在のデータで置き換えますか？";
 inline constexpr const char* kCopying = "ファイルをコピーしています．．．";

@@ -10,6 +10,7 @@
 #include "sitedata/checked_lines.h"
 #include "sitedata/data_file_store.h"
 #include "sitedata/data_files.h"
+#include "sitedata/finaliser.h"
 #include "sitedata/folder_lines.h"
 #include "sitedata/load_links.h"
 #include "sitedata/load_lists.h"
@@ -232,6 +233,18 @@ LoadResult loadSiteData(std::string_view name, SiteModel& model, Prompter& promp
     if (!open.currentDataName.empty() && !open.temporary && equalsNoCase(name, open.currentDataName) &&
         question(prompter, loadtext::alreadyOpen(name), PromptButtons::YesNo, PromptAnswer::No) != PromptAnswer::Yes)
         return result;
+
+    // The crawler's working files (Pth, Errata, Dele) become the files read
+    // below, and the description gets the counts the resume offer needs.
+    if (isTemporaryDataName(name)) {
+        try {
+            finaliseTemporaryData(options.environment.temporaryFolder(), progress);
+        } catch (const std::exception& e) {
+            result.outcome = LoadResult::Outcome::Failed;
+            result.failure = e.what();
+            return result;
+        }
+    }
 
     LoadSourceResult found = findLoadSource(name, options.environment);
     if (!found.source) {

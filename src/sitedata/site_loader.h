@@ -14,7 +14,7 @@
 #include "sitedata/site_model.h"
 
 // Loading a site data folder into the site model: the temporary data of
-// the last run (name "_TemporaryData", to be finalised first) or saved data
+// the last run (name "_TemporaryData", finalised here first) or saved data
 // by its name. Questions and failures go through the prompter, the loading
 // window through the progress; what the window does afterwards comes back
 // in the result.
@@ -62,7 +62,9 @@ struct LoadResult {
 };
 
 // On success the model holds the loaded data with its identity; on any
-// other outcome it is left as it was.
+// other outcome it is left as it was. The temporary data is finalised once
+// the questions are answered, so every way of reopening the last run reads
+// the same final files.
 LoadResult loadSiteData(std::string_view name, SiteModel& model, Prompter& prompter,
                         SiteDataProgress& progress = silentProgress(), const LoadOptions& options = {});
 

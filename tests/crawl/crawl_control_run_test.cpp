@@ -306,6 +306,35 @@ TEST_F(CrawlControlTest, StoppedRunResumesWhereItStopped) {
     for (auto& p : restored.pages()) EXPECT_TRUE(addresses.insert(p.address).second) << p.address;
 }
 
+// After a restart the stopped run that was never saved is reopened as the
+// last run and resumed from there to its end.
+TEST_F(CrawlControlTest, StoppedRunReopenedInANewSessionResumesToItsEnd) {
+    recorder.onStatus = [this](const std::string& t) {
+        if (t.ends_with(" の解析完了")) control->stopFlag()->store(true);
+    };
+    ASSERT_EQ(startWith(server.url("/")), StartResult::Started);
+    ASSERT_EQ(control->runHere().outcome, RunOutcome::Stopped);
+    recorder.onStatus = nullptr;
+
+    SiteModel reopened;
+    CrawlControl again(home.path(), reopened, prompter, recorder);
+    LoadOptions options;
+    options.environment = {home.path(), home.path() / "CORVX.ini"};
+    const LoadResult loaded = loadSiteData(datafile::kTemporaryFolder, reopened, prompter, silentProgress(), options);
+    ASSERT_TRUE(loaded.loaded()) << (prompter.asked.empty() ? loaded.failure : prompter.asked.back().text);
+    again.adoptLoadedData(loaded);
+    EXPECT_EQ(again.finishedCount(), 1);
+    EXPECT_EQ(again.remainingCount(), 3);
+    ASSERT_TRUE(again.resumeOffered());
+    ASSERT_EQ(again.resume(), StartResult::Started);
+    const RunSummary s = again.runHere();
+    EXPECT_EQ(s.finished, 5);
+    EXPECT_EQ(s.remaining, 0);
+    EXPECT_EQ(s.counts, (ListCounts{4, 0, 0, 0, 1}));
+    std::set<std::string> addresses;
+    for (auto& p : reopened.pages()) EXPECT_TRUE(addresses.insert(p.address).second) << p.address;
+}
+
 // Every file below `folder` with its bytes.
 std::map<std::string, std::string> filesBelow(const fs::path& folder) {
     std::map<std::string, std::string> out;

@@ -9,6 +9,7 @@
 #include "sitedata/data_files.h"
 #include "sitedata/saved_data_fixture.h"
 #include "sitedata/saved_data_registry.h"
+#include "sitedata/saved_data_rename.h"
 #include "sitedata/saved_data_save_as.h"
 #include "sitedata/saved_data_tasks.h"
 #include "sitedata/site_data_reader.h"
@@ -184,6 +185,9 @@ TEST(SaveRoutine, AFullSaveOverOlderDataLeavesNoListOfTheOlderRun) {
     fs::create_directories(target);
     for (auto f : {"Rqsts.cvz", "Chkd.cvz", "Redirect.cvz", "Nodes.cvz", "Search.cvz", "List.cvx"})
         compressBytesToFile("stale\r\n", target / f);
+    // The run was started from that saved data.
+    s.registry.put("site", target.string(), true);
+    IniFile(s.temp() / datafile::kDescription).write({{"site_data", "data_name", "site"}});
     s.model.identity = {};
     s.model.identity.currentDataName = "site";
     s.model.identity.currentDataFolder = target.string() + "/";
@@ -193,6 +197,143 @@ TEST(SaveRoutine, AFullSaveOverOlderDataLeavesNoListOfTheOlderRun) {
     for (auto f : {"Rqsts.cvz", "Chkd.cvz", "Redirect.cvz", "Nodes.cvz", "Search.cvz", "List.cvx"})
         EXPECT_FALSE(fs::exists(target / f)) << f;
     EXPECT_TRUE(fs::exists(target / "List.cvz"));
+}
+
+// A later run of saved data is overwritten into the saved data's folder,
+// wherever the open data was read from and wherever it last knew the
+// folder to be; the temporary folder is never registered.
+TEST(SaveRoutine, OverwritingTheLastRunOfSavedDataWritesItsRegisteredFolder) {
+    enum class Open { Reopened, CrawlEnded, MovedSince };
+    struct Case {
+        const char* name;
+        Open open;
+    };
+    const Case cases[] = {
+        {"reopened from the temporary folder", Open::Reopened},
+        {"its crawl just ended", Open::CrawlEnded},
+        {"the saved data moved since", Open::MovedSince},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saving s;
+        fs::path folder = s.saveTemporaryAs("site");
+        // A new run of the saved data's site, as a crawl started from it leaves it.
+        fs::remove_all(s.temp());
+        test::writeFinishedRun(s.home.path(), 5);
+        IniFile(s.temp() / datafile::kDescription)
+            .write({{"site_data", "data_name", "site"},
+                    {"site_data", "data_path", folder.string()},
+                    {"site_data", "registered", "0"}});
+        s.model = SiteModel();
+        s.log.clear();
+        if (c.open == Open::Reopened) {
+            ASSERT_TRUE(loadSiteData("_TemporaryData", s.model, s.prompter).loaded());
+        } else {
+            s.model.identity.temporary = true;
+            s.model.identity.currentDataName = "site";
+            s.model.identity.currentDataUrl = test::kSiteStart;
+            s.model.identity.currentDataFolder = folder.string() + "/";
+            s.log = {Change::Crawl};
+        }
+        if (c.open == Open::MovedSince) {
+            fs::create_directories(s.home.file("elsewhere"));
+            ASSERT_TRUE(moveSavedData(s.registry, "site", s.home.file("elsewhere"), s.prompter).changed);
+            folder = s.home.file("elsewhere") / "site";
+        }
+
+        ASSERT_TRUE(overwriteSave(s.ctx)) << s.prompter.texts().back();
+        EXPECT_EQ(s.prompter.texts().back(), "「site」のデータを更新しました。");
+        EXPECT_EQ(s.registry.folderOf("site"), folder);
+        EXPECT_EQ(s.registry.list().size(), 1u);
+        EXPECT_EQ(expandFile(folder / "List.cvz"), bytesOf(s.temp() / "List.cvx"));
+        EXPECT_EQ(IniFile(folder / "site.exp").readString("site_data", "data_path"), folder.string());
+        IniFile temporary(s.temp() / datafile::kDescription);
+        EXPECT_EQ(temporary.readString("site_data", "registered"), "1");
+        EXPECT_EQ(temporary.readString("site_data", "data_path"), folder.string());
+        EXPECT_FALSE(fs::exists(s.temp() / "site.exp"));
+        EXPECT_EQ(s.model.identity.currentDataFolder, folder.string() + "/");
+        EXPECT_FALSE(s.model.identity.temporary);
+    }
+}
+
+// Which saved data the last run belongs to, by its description and the
+// addresses the saved data start at.
+TEST(SaveRoutine, TheSavedDataOfTheLastRun) {
+    using Status = LastRunOwner::Status;
+    struct Case {
+        const char* name;
+        std::string dataName;  // in the run's description
+        std::vector<std::pair<std::string, std::string>> saved;  // name, start address
+        Status status;
+        std::string owner;
+    };
+    const std::string here = test::kSiteStart;
+    const std::string other = "http://other.example/";
+    const Case cases[] = {
+        {"named and registered", "Site", {{"x", here}, {"site", other}}, Status::Found, "site"},
+        {"named but gone", "gone", {{"x", here}}, Status::None, ""},
+        {"the only one at its address", "", {{"x", other}, {"y", here}}, Status::Found, "y"},
+        {"two at its address", "", {{"x", here}, {"y", here}}, Status::Several, ""},
+        {"none at its address", "", {{"x", other}}, Status::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saving s;
+        for (const auto& [name, url] : c.saved) {
+            s.registry.put(name, s.home.file(name).string(), false);
+            s.registry.writeDescription(name, {{"URL", url}});
+        }
+        IniFile(s.temp() / datafile::kDescription).write({{"site_data", "data_name", c.dataName}});
+        const LastRunOwner owner = findLastRunOwner(s.registry);
+        EXPECT_EQ(owner.status, c.status);
+        if (c.status != Status::Found) continue;
+        EXPECT_EQ(owner.entry.name, c.owner);
+        EXPECT_EQ(owner.entry.folder, s.home.file(c.owner).string());
+    }
+    Saving s;
+    fs::remove_all(s.temp());
+    EXPECT_EQ(findLastRunOwner(s.registry).status, Status::NoRun);
+}
+
+// What the last run's data cannot be overwritten into: nothing is written
+// or registered, and the user is told.
+TEST(SaveRoutine, LastRunWithoutItsSavedDataIsNotOverwritten) {
+    struct Case {
+        const char* name;
+        std::string dataName;  // in the run's description and the open data
+        std::vector<std::string> savedAtItsAddress;
+    };
+    const Case cases[] = {
+        {"its saved data was deleted", "gone", {}},
+        {"several saved data start at its address", "", {"one", "two"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saving s;
+        for (const auto& name : c.savedAtItsAddress) {
+            s.model.identity = {};
+            s.model.identity.temporary = true;
+            s.saveTemporaryAs(name);
+        }
+        IniFile(s.temp() / datafile::kDescription)
+            .write({{"site_data", "data_name", c.dataName}, {"site_data", "registered", "0"}});
+        const auto before = s.registry.list();
+        s.model = SiteModel();
+        s.model.identity.temporary = true;
+        s.model.identity.currentDataName = c.dataName;
+        if (!c.dataName.empty())
+            s.model.identity.currentDataFolder = (s.home.file("saved") / c.dataName).string() + "/";
+        s.prompter.asked.clear();
+
+        std::string failure;
+        EXPECT_FALSE(overwriteSave(s.ctx, &failure));
+        EXPECT_FALSE(failure.empty());
+        EXPECT_EQ(s.prompter.texts(), std::vector<std::string>{"データを保存できませんでした。"});
+        EXPECT_FALSE(fs::exists(s.home.file("saved") / "gone"));
+        const auto after = s.registry.list();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].folder, before[i].folder);
+    }
 }
 
 TEST(SaveRoutine, WithoutTheTemporaryFolderNothingIsRegistered) {

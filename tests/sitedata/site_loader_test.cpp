@@ -202,6 +202,49 @@ TEST_F(LoaderTest, TemporaryDataOfSavedDataOffersTheOverwrite) {
     EXPECT_EQ(model.identity.currentDataName, "Site1");
 }
 
+// The last run as the crawler leaves it, never saved: its folder list and
+// errors still have their working names and the queue its dequeued log.
+// Reopening it must give what the run found, and a stopped run its resume.
+TEST_F(LoaderTest, TheLastRunOpensFromTheFilesTheCrawlerLeft) {
+    struct Case {
+        const char* name;
+        Lines requested;  // Rqsts.cvx; Dele.cvx takes the first two
+        Lines queue;      // what is left to fetch
+        bool resumeOffered;
+    };
+    const Case cases[] = {
+        {"finished", {"http://h/", "http://h/a/x.html"}, {}, false},
+        {"stopped", {"http://h/", "http://h/a/x.html", "http://h/a/y.html"}, {"http://h/a/y.html"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home.path() / "_TemporaryData");
+        DataFolder d = temporary();
+        fs::rename(d.file(datafile::kPath), d.file(datafile::kFolderWork));
+        fs::rename(d.file(datafile::kError), d.file(datafile::kErrata));
+        d.write(datafile::kRequests, c.requested);
+        d.write(datafile::kDequeued, {"http://h/", "http://h/a/x.html"});
+        IniFile(d.file(datafile::kDescription))
+            .write({{"site_data", "finished", "2"}, {"site_data", "checked", "0"}, {"site_data", "unchecked", "0"}});
+        model = SiteModel();
+        prompter.asked.clear();
+
+        const LoadResult r = load("_TemporaryData");
+        ASSERT_TRUE(r.loaded()) << (prompter.asked.empty() ? r.failure : prompter.asked[0].text);
+        EXPECT_TRUE(prompter.asked.empty());
+        EXPECT_EQ(model.folderPaths.toVector(), (Lines{"http://", "http://h", "http://h/a"}));
+        ASSERT_EQ(model.errors.size(), 1u);
+        EXPECT_EQ(model.errors[0].address, "http://h/gone");
+        EXPECT_EQ(model.queue.toVector(), c.queue);
+        EXPECT_EQ(r.resumeOffered, c.resumeOffered);
+        EXPECT_EQ(r.uncheckedStatus, "未検査" + std::to_string(c.queue.size()));
+        // Left in the form saving and the next load read.
+        EXPECT_TRUE(d.has(datafile::kPath));
+        EXPECT_FALSE(d.has(datafile::kFolderWork));
+        EXPECT_FALSE(d.has(datafile::kErrata));
+    }
+}
+
 TEST_F(LoaderTest, MissingRequiredFileStopsWithItsMessage) {
     for (auto name : {datafile::kPath, datafile::kIcons, datafile::kTree, datafile::kLinks, datafile::kLinks2,
                       datafile::kLinks3, datafile::kLinks4, datafile::kList}) {

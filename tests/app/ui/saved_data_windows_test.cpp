@@ -23,7 +23,12 @@
 #include "views/page_lists.h"
 #include "views/ui/list_models.h"
 #include "app/ui/saved_data_windows.h"
+#include "common/ini.h"
+#include "sitedata/compressed_file.h"
+#include "sitedata/data_files.h"
+#include "sitedata/saved_data_fixture.h"
 #include "sitedata/saved_data_registry.h"
+#include "sitedata/saved_data_save_as.h"
 #include "support/http_test_server.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
@@ -86,6 +91,31 @@ std::vector<std::string> registeredNames(MainWindow& w) {
 }
 
 const std::string& startPage(MainWindow& w) { return static_cast<TextBrowserWidget*>(w.startBrowser())->lastPage(); }
+
+// The restore menu's entry with this caption, as the menu is when it drops down.
+QAction* restoreMenuItem(MainWindow& w, const QString& caption) {
+    QMenu* menu = w.restoreButton()->menu();
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+const QString kLastRunItem = QStringLiteral("最後に探査を実行した未登録のサイトデータ(&L)");
+
+// A site whose pages answer slowly enough to stop a crawl of it midway.
+void serveSlowSite(test::LocalHttpServer& server) {
+    server.server().Get("/index.html", [](const httplib::Request&, httplib::Response& res) {
+        std::string body = "<html><head><title>top</title></head><body>";
+        for (int i = 0; i < 12; ++i) body += "<a href=\"s" + std::to_string(i) + ".html\">p</a>\n";
+        res.set_content(body + "</body></html>", "text/html");
+    });
+    server.server().Get(R"(/s(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        res.set_content("<html><head><title>slow</title></head></html>", "text/html");
+    });
+    server.start();
+}
 
 }  // namespace
 
@@ -172,16 +202,7 @@ private slots:
     void openedStoppedRunCanBeResumed() {
         test::TempHome home;
         test::LocalHttpServer server;
-        server.server().Get("/index.html", [](const httplib::Request&, httplib::Response& res) {
-            std::string body = "<html><head><title>top</title></head><body>";
-            for (int i = 0; i < 12; ++i) body += "<a href=\"s" + std::to_string(i) + ".html\">p</a>\n";
-            res.set_content(body + "</body></html>", "text/html");
-        });
-        server.server().Get(R"(/s(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            res.set_content("<html><head><title>slow</title></head></html>", "text/html");
-        });
-        server.start();
+        serveSlowSite(server);
         test::ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
         QSignalSpy ended(w.get(), &MainWindow::runEnded);
@@ -204,6 +225,90 @@ private slots:
         QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), stoppedAt);
         QVERIFY(w->stopAction()->isEnabled());
         QCOMPARE(w->stopAction()->text(), QStringLiteral("再開"));
+        QSignalSpy resumed(w.get(), &MainWindow::runEnded);
+        w->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 30000);
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 13);  // the index and the twelve
+    }
+
+    // The last run of saved data, reopened and overwritten, updates the
+    // saved data's own folder, which stays registered.
+    void overwritingTheReopenedLastRunUpdatesItsSavedData() {
+        test::TempHome home;
+        test::writeFinishedRun(home.path());
+        test::ScriptedPrompter prompter;
+        {
+            SiteModel model;
+            model.identity.temporary = true;
+            ChangeSet log;
+            SaveContext ctx(home.path(), model, log, prompter);
+            QCOMPARE(saveAs(ctx, {"Site", home.file("saved").string()}), SaveAsResult::Saved);
+        }
+        const std::filesystem::path saved = home.file("saved") / "Site";
+        const std::filesystem::path temporary = home.path() / datafile::kTemporaryFolder;
+        // A later crawl of the saved site, not saved yet.
+        std::filesystem::remove_all(temporary);
+        test::writeFinishedRun(home.path(), 5);
+        IniFile(temporary / datafile::kDescription)
+            .write({{"site_data", "data_name", "Site"},
+                    {"site_data", "data_path", saved.string()},
+                    {"site_data", "registered", "0"}});
+
+        auto w = makeWindow(home, prompter);
+        QAction* lastRun = restoreMenuItem(*w, kLastRunItem);
+        QVERIFY(lastRun);
+        lastRun->trigger();
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), 5);
+        QVERIFY(w->overwriteAction()->isEnabled());
+        prompter.asked.clear();
+        w->overwriteAction()->trigger();
+
+        QCOMPARE(prompter.texts(), std::vector<std::string>{"「Site」のデータを更新しました。"});
+        QCOMPARE(w->registry().folderOf("Site"), saved);
+        QCOMPARE(expandFile(saved / "List.cvz"), test::readFileBytes(temporary / "List.cvx"));
+        QVERIFY(!std::filesystem::exists(temporary / "Site.exp"));
+        QCOMPARE(w->model().identity.currentDataFolder, saved.string() + "/");
+        QVERIFY(!w->overwriteAction()->isEnabled());
+    }
+
+    // A crawl stopped and never saved is reopened after a restart, from the
+    // restore menu or the start page, and resumed to its end.
+    void stoppedRunIsResumedAfterARestart_data() {
+        QTest::addColumn<bool>("fromStartPage");
+        QTest::newRow("restore menu") << false;
+        QTest::newRow("start page link") << true;
+    }
+    void stoppedRunIsResumedAfterARestart() {
+        QFETCH(bool, fromStartPage);
+        test::TempHome home;
+        test::LocalHttpServer server;
+        serveSlowSite(server);
+        test::ScriptedPrompter prompter;
+        auto w = makeWindow(home, prompter);
+        QSignalSpy ended(w.get(), &MainWindow::runEnded);
+        w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
+        w->startCrawl();
+        QTRY_VERIFY_WITH_TIMEOUT(w->listModel(ListTab::Pages)->rowCount() >= 3, 20000);
+        w->stopOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        const int stoppedAt = w->listModel(ListTab::Pages)->rowCount();
+        QVERIFY(stoppedAt < 13);
+        w.reset();
+
+        prompter.asked.clear();
+        w = makeWindow(home, prompter);
+        if (fromStartPage) {
+            QVERIFY(startPage(*w).find("CORVX00A") != std::string::npos);
+            static_cast<TextBrowserWidget*>(w->startBrowser())->followLink("CORVX00A");
+        } else {
+            QAction* lastRun = restoreMenuItem(*w, kLastRunItem);
+            QVERIFY(lastRun);
+            lastRun->trigger();
+        }
+        QVERIFY2(prompter.asked.empty(), prompter.asked.empty() ? "" : prompter.asked[0].text.c_str());
+        QCOMPARE(w->listModel(ListTab::Pages)->rowCount(), stoppedAt);
+        QCOMPARE(w->stopAction()->text(), QStringLiteral("再開"));
+        QVERIFY(w->stopAction()->isEnabled());
         QSignalSpy resumed(w.get(), &MainWindow::runEnded);
         w->stopOrResume();
         QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 30000);
