@@ -531,7 +531,9 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
 
 void MainWindow::runNotStarted() {
     runIsRecheck_ = false;
-    crawlStatus_->runFinished(RunSummary{.counts = listCounts(model_)});
+    RunSummary shown;
+    shown.counts = listCounts(model_);
+    crawlStatus_->runFinished(shown);
     addressBar_->runNotStarted();
     tabs_->runFinished();
     folderPane_->setCrawlRunning(false);

@@ -75,9 +75,9 @@ private slots:
         QCOMPARE(evaluated(start, "document.querySelector('a.list').getAttribute('title')"),
                  QStringLiteral("最終更新：2026/01/02 03:04:05"));
 
-        evaluated(start, "document.querySelector('a[href=\"CORVX01X\"]').click(); 1");
+        evaluated(start, "document.querySelector('a[href=\"CORVX04X\"]').click(); 1");
         QTRY_COMPARE_WITH_TIMEOUT(commands.count(), 1, 10000);
-        QCOMPARE(commands[0][0].toString(), QStringLiteral("CORVX01X"));
+        QCOMPARE(commands[0][0].toString(), QStringLiteral("CORVX04X"));
 
         // A name outside ASCII comes back whole from its escaped marker.
         evaluated(start, "document.querySelector('a.list').click(); 1");
