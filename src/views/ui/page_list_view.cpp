@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QToolTip>
 
 #include "views/list_common.h"
 #include "views/page_lists.h"
@@ -38,6 +39,9 @@ PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, paren
         emit sourceRequested(q(withoutDefaultMark(currentAddress())), action);
     });
     table_->viewport()->installEventFilter(this);
+    // A sort or a reload puts other rows under the pop-up.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &PageListView::hidePopup);
+    connect(model_, &QAbstractItemModel::modelReset, this, &PageListView::hidePopup);
 }
 
 bool PageListView::selectAddress(const std::string& address) {
@@ -130,6 +134,8 @@ bool PageListView::eventFilter(QObject* watched, QEvent* event) {
             pointerMoved(move->position().toPoint(), move->modifiers());
         }
         else if (event->type() == QEvent::Leave && !popup_->geometry().contains(QCursor::pos())) hidePopup();
+        // The cell's hint says what the pop-up already shows.
+        else if (event->type() == QEvent::ToolTip && popup_->isVisible()) return true;
         return false;
     }
     return SiteListView::eventFilter(watched, event);
@@ -153,6 +159,7 @@ void PageListView::pointerMoved(const QPoint& pos, Qt::KeyboardModifiers modifie
         hidePopup();
         return;
     }
+    QToolTip::hideText();
     popup_->showAt(q(html), table_->viewport()->mapToGlobal(pos), i.row() == table_->currentIndex().row());
 }
 
