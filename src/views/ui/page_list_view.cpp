@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolTip>
 
+#include "platform/ui/flow_layout.h"
 #include "views/list_common.h"
 #include "views/page_lists.h"
 #include "views/ui/metadata_popup.h"
@@ -28,8 +29,8 @@ PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, paren
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchRow("Edit1", true);
     metadataBox_ = new QCheckBox(QStringLiteral("メタ・ディスクリプション等を表示"), searchRow_);
-    searchLayout_->insertSpacing(searchLayout_->count() - 1, 10);
-    searchLayout_->insertWidget(searchLayout_->count() - 1, metadataBox_);
+    metadataBox_->setContentsMargins(6, 0, 0, 0);
+    searchLayout_->addWidget(metadataBox_);
     connect(metadataBox_, &QCheckBox::toggled, this, &PageListView::setMetadataShown);
     connect(searchBox_, &QLineEdit::textChanged, model_, &SiteListModel::setMarkText);
 
