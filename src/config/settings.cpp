@@ -97,6 +97,12 @@ const std::vector<SettingKey>& settingKeys() {
         I("toolbar", "customize", &St::customize),
         S("font", "name", &St::fontName),
         I("font", "size", &St::fontSize),
+        I("window", "file_view", &St::fileView),
+        I("window", "tree_width", &St::treeWidth),
+        I("window", "folder_pane_width", &St::folderPaneWidth),
+        B("window", "link_from_auto_external", &St::linkFromAutoExternal),
+        B("window", "link_from_auto_errors", &St::linkFromAutoErrors),
+        B("window", "link_from_auto_redirects", &St::linkFromAutoRedirects),
         S("hidden", "user_agent", &St::userAgent),
         B("hidden", "neglect_mutex", &St::neglectMutex),
         S("proxy", "server", &St::proxyServer),
@@ -204,7 +210,10 @@ void writeAtClose(IniFile& ini, const Settings& s) {
                                   {"toolbar", "menubar"}, {"toolbar", "customize"},
                                   {"options", "stripe_pattern"}, {"options", "showmetadata"},
                                   {"contents", "allow_scripts"}, {"contents", "allow_java"},
-                                  {"contents", "allow_activex"}, {"contents", "allow_images"}});
+                                  {"contents", "allow_activex"}, {"contents", "allow_images"},
+                                  {"window", "file_view"}, {"window", "tree_width"}, {"window", "folder_pane_width"},
+                                  {"window", "link_from_auto_external"}, {"window", "link_from_auto_errors"},
+                                  {"window", "link_from_auto_redirects"}});
     // A maximised window keeps the size of the last normal close.
     if (!s.windowMaximized) {
         auto size = updatesFor(s, {{"common", "window_width"}, {"common", "window_height"}});

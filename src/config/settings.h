@@ -76,6 +76,13 @@ struct Settings {
     // font
     std::string fontName = "MS Sans Serif";
     int fontSize = 10;
+    // window: the window's own choices beyond the keys above
+    int fileView = 2;         // file list: 1 small icons, 2 list, 3 details
+    int treeWidth = 0;        // folder tree; 0: the window's first-start width
+    int folderPaneWidth = 0;  // tree and file list together; 0 likewise
+    bool linkFromAutoExternal = false;  // "リンク元一覧を自動的に表示" of each list
+    bool linkFromAutoErrors = false;
+    bool linkFromAutoRedirects = false;
     // hidden
     std::string userAgent = kDefaultUserAgent;
     bool neglectMutex = false;

@@ -119,6 +119,33 @@ TEST_F(SettingsTest, MaximisedCloseKeepsTheLastNormalSize) {
     EXPECT_EQ(back.windowHeight, 700);
 }
 
+TEST_F(SettingsTest, WindowChoicesAreWrittenAtCloseUnderTheirOwnSection) {
+    // Without the section the window chooses for itself.
+    Settings none = loadSettings(ini);
+    EXPECT_EQ(none.fileView, 2);
+    EXPECT_EQ(none.treeWidth, 0);
+    EXPECT_FALSE(none.linkFromAutoErrors);
+
+    Settings s;
+    s.fileView = 3;
+    s.treeWidth = 180;
+    s.folderPaneWidth = 410;
+    s.linkFromAutoErrors = true;
+    writeAtClose(ini, s);
+    EXPECT_EQ(ini.readInt("window", "file_view", 0), 3);
+    EXPECT_EQ(ini.readInt("window", "folder_pane_width", 0), 410);
+    EXPECT_EQ(ini.readString("window", "link_from_auto_errors"), "1");
+    EXPECT_EQ(ini.readString("window", "link_from_auto_external"), "0");
+    Settings back = loadSettings(ini);
+    EXPECT_EQ(back.treeWidth, 180);
+    EXPECT_TRUE(back.linkFromAutoErrors);
+    EXPECT_FALSE(back.linkFromAutoRedirects);
+    // The settings dialog's OK leaves them alone.
+    s.fileView = 1;
+    writeDialogOk(ini, s);
+    EXPECT_EQ(ini.readInt("window", "file_view", 0), 3);
+}
+
 TEST_F(SettingsTest, PositionIsWrittenOnlyWhenAsked) {
     Settings s;
     s.windowTop = 33;

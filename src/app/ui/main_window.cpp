@@ -272,13 +272,14 @@ void MainWindow::createCentre() {
     layout->setSpacing(2);
     // The folder tree and file list on the left, the tabs beside them.
     auto* split = new QSplitter(Qt::Horizontal, centre);
+    centreSplit_ = split;
     folderPane_ = new FolderPane(split);
     folderPane_->setObjectName(QStringLiteral("FolderPane"));
     tabs_ = new ResultTabs(*control_, model_, *crawlStatus_, browserFactory_, split);
     split->addWidget(folderPane_);
     split->addWidget(tabs_);
     split->setStretchFactor(1, 1);
-    split->setSizes({420, 600});
+    split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
 
     for (BrowserWidget* b : {startBrowser(), previewBrowser()})
@@ -340,6 +341,7 @@ void MainWindow::firstShow() {
     if (s.setPos) move(s.windowLeft, s.windowTop);
     if (s.windowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     menuBar()->setVisible(s.menuBar);
+    applyWindowLayout();
 
     addressBar_->fillAddressHistory();
     if (!commandLine_.address.empty()) addressBox()->setEditText(q(commandLine_.address));
@@ -657,6 +659,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         s.windowTop = y();
     }
     s.menuBar = menuBar()->isVisible();
+    storeWindowLayout();
     try {
         writeAtClose(control_->ini(), s);
     } catch (const std::exception&) {

@@ -20,6 +20,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QSystemTrayIcon;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -158,6 +159,9 @@ private:
     void createToolBars();
     void createCentre();
     void createStatusBars();
+    // main_window_layout.cpp: the stored view, pane widths and check boxes.
+    void applyWindowLayout();
+    void storeWindowLayout();
     void firstShow();
     bool closeQuery();
     void addressTextChanged(const QString& text);
@@ -222,6 +226,7 @@ private:
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
     ResultTabs* tabs_ = nullptr;
+    QSplitter* centreSplit_ = nullptr;  // the folder pane beside the tabs
     FolderPane* folderPane_ = nullptr;
     CrawlStatusBar* crawlStatus_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;

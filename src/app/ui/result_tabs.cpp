@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/crawl_status_bar.h"
+#include "platform/ui/wrapping_tab_bar.h"
 #include "views/ui/error_list_view.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/page_list_view.h"
@@ -31,6 +32,8 @@ constexpr CountedList kCountOf[5] = {CountedList::Pages, CountedList::Resources,
 ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const CrawlStatusBar& counts,
                        const BrowserFactory& browserFactory, QWidget* parent)
     : QTabWidget(parent), control_(control), model_(model), counts_(counts) {
+    // Every tab stays in sight at the first-start width, in as many rows as it takes.
+    setTabBar(new WrappingTabBar(this));
     auto makeBrowser = [&browserFactory](QWidget* parent) -> BrowserWidget* {
         if (browserFactory)
             if (BrowserWidget* b = browserFactory(parent)) return b;

@@ -17,9 +17,14 @@ public:
 
 protected:
     void fillMenu(QMenu& menu) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitColumns();
     QAction* recheck_ = nullptr;
+    bool fitting_ = false;
+    bool sizedByHand_ = false;  // the user moved the address column's edge
+
 };
 
 }  // namespace corvane

@@ -16,18 +16,28 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
+#include <QFrame>
+#include <QHash>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/pane_width.h"
 #include "views/ui/folder_models.h"
 
 namespace corvane {
 namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A status or caption line takes the width it is given: its text, which
+// changes with every click, must not move the splitters.
+void keepOutOfLayout(QLabel* label) {
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setMinimumWidth(0);
+}
 
 }  // namespace
 
@@ -60,6 +70,9 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
     tree_ = new QTreeView(treePanel);
     tree_->setObjectName(QStringLiteral("Tree"));
     tree_->setHeaderHidden(true);
+    // A deep or long name scrolls rather than ending in "…".
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->setUniformRowHeights(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -75,6 +88,7 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
     caption_ = new QLabel(filePanel);
     caption_->setObjectName(QStringLiteral("FolderCaption"));
     caption_->setTextFormat(Qt::PlainText);
+    keepOutOfLayout(caption_);
     fl->addWidget(caption_);
     stack_ = new QStackedWidget(filePanel);
     list_ = new QListView(stack_);
@@ -142,14 +156,33 @@ FolderPane::FolderPane(QWidget* parent) : QWidget(parent), icons_(std::make_uniq
 FolderPane::~FolderPane() = default;
 
 void FolderPane::buildFileBar(QWidget* panel) {
-    auto* bar = new QToolBar(panel);
+    // The buttons wrap to a second line in a narrow pane instead of
+    // hiding behind an overflow arrow.
+    auto* bar = new QWidget(panel);
     bar->setObjectName(QStringLiteral("Toolbar971"));
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* flow = new FlowLayout(bar, 0);
+    auto addButton = [this, bar, flow](const QIcon& icon, const QString& text) {
+        auto* a = new QAction(icon, text, this);
+        auto* b = new QToolButton(bar);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        flow->addWidget(b);
+        buttons_.insert(a, b);
+        return a;
+    };
+    auto addSeparator = [bar, flow] {
+        auto* line = new QFrame(bar);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedSize(6, 18);
+        flow->addWidget(line);
+    };
     title_ = new QLabel(q(folderview::kListTitle), bar);
     title_->setObjectName(QStringLiteral("Label1"));
     title_->setTextFormat(Qt::PlainText);
-    title_->setMinimumWidth(120);
+    keepOutOfLayout(title_);
 
     struct Def {
         FileBarButton button;
@@ -167,14 +200,14 @@ void FolderPane::buildFileBar(QWidget* panel) {
         {FileBarButton::Properties, "PropB", "プロパティ", QStyle::SP_FileDialogInfoView},
     };
     for (const Def& d : defs) {
-        QAction* a = bar->addAction(style()->standardIcon(d.icon), QString::fromUtf8(d.text));
+        QAction* a = addButton(style()->standardIcon(d.icon), QString::fromUtf8(d.text));
         a->setObjectName(QString::fromUtf8(d.name));
         barActions_[static_cast<int>(d.button)] = a;
     }
     connect(fileBarAction(FileBarButton::Open), &QAction::triggered, this, &FolderPane::openCurrent);
-    bar->addSeparator();
+    addSeparator();
 
-    show_ = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("表示"));
+    show_ = addButton(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("表示"));
     show_->setObjectName(QStringLiteral("ShowB"));
     auto* viewMenu = new QMenu(this);
     auto* group = new QActionGroup(this);
@@ -196,23 +229,23 @@ void FolderPane::buildFileBar(QWidget* panel) {
                                                      : ViewMode::List);
     });
 
-    back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), q(folderview::kBack));
+    back_ = addButton(style()->standardIcon(QStyle::SP_ArrowBack), q(folderview::kBack));
     back_->setObjectName(QStringLiteral("BackFolder"));
     backMenu_ = new QMenu(this);
     backMenu_->setObjectName(QStringLiteral("BF"));
     back_->setMenu(backMenu_);
     connect(back_, &QAction::triggered, this, &FolderPane::goBack);
-    forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), q(folderview::kForward));
+    forward_ = addButton(style()->standardIcon(QStyle::SP_ArrowForward), q(folderview::kForward));
     forward_->setObjectName(QStringLiteral("ForeFolder"));
     forwardMenu_ = new QMenu(this);
     forwardMenu_->setObjectName(QStringLiteral("FF"));
     forward_->setMenu(forwardMenu_);
     connect(forward_, &QAction::triggered, this, &FolderPane::goForward);
-    up_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("上へ"));
+    up_ = addButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("上へ"));
     up_->setObjectName(QStringLiteral("UpFolder"));
     connect(up_, &QAction::triggered, this, &FolderPane::goUp);
     for (QAction* a : {show_, back_, forward_})
-        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setPopupMode(QToolButton::MenuButtonPopup);
+        buttons_.value(a)->setPopupMode(QToolButton::MenuButtonPopup);
 
     spacing_ = new QSpinBox(bar);
     spacing_->setObjectName(QStringLiteral("Edit971"));
@@ -220,7 +253,7 @@ void FolderPane::buildFileBar(QWidget* panel) {
     spacing_->setValue(200);
     spacing_->setToolTip(q(folderview::kSpacingHint));
     connect(spacing_, &QSpinBox::valueChanged, this, &FolderPane::setSpacing);
-    spacingAction_ = bar->addWidget(spacing_);
+    flow->addWidget(spacing_);
 
     // The title doubles as the selection's status: a line of its own, so
     // that a long file name does not push the buttons away.
@@ -326,7 +359,8 @@ void FolderPane::updateCaption() {
                              listing_.fileCount(fi));
     }
     caption_->setText(q(text));
-    caption_->setVisible(viewMode_ == ViewMode::List && !text.empty());
+    caption_->setToolTip(q(text));
+    caption_->setVisible(!text.empty());
 }
 
 void FolderPane::setCaptionMode(FolderCaptionMode mode) {
@@ -513,6 +547,9 @@ void FolderPane::setViewMode(ViewMode mode) {
         stack_->setCurrentWidget(details_);
     } else {
         list_->setViewMode(QListView::ListMode);
+        // Side by side, an item is as wide as its own name: one size for all
+        // would be the first item's, and every longer name would end in "…".
+        list_->setUniformItemSizes(mode == ViewMode::List);
         list_->setWrapping(true);
         list_->setFlow(mode == ViewMode::List ? QListView::TopToBottom : QListView::LeftToRight);
         spacing_->setMinimum(mode == ViewMode::List ? 70 : 10);
@@ -521,7 +558,7 @@ void FolderPane::setViewMode(ViewMode mode) {
         list_->setGridSize(QSize(200, mode == ViewMode::List ? rowHeight : std::max(20, rowHeight)));
         stack_->setCurrentWidget(list_);
     }
-    spacingAction_->setVisible(mode != ViewMode::Details);
+    spacing_->setVisible(mode != ViewMode::Details);
     viewActions_[static_cast<std::size_t>(static_cast<int>(mode) - 1)]->setChecked(true);
     updateCaption();
     const int row = fileModel_->rowOfGroupPosition(kept);
@@ -703,6 +740,10 @@ QMenu* FolderPane::makeTreeMenu(std::optional<std::size_t> node) {
 void FolderPane::setTreeVisible(bool visible) { treePanel_->setVisible(visible); }
 
 bool FolderPane::treeVisible() const { return !treePanel_->isHidden(); }
+
+int FolderPane::treeWidth() const { return splitter_->sizes().value(0); }
+
+void FolderPane::setTreeWidth(int width) { setFirstPaneWidth(splitter_, width); }
 
 void FolderPane::setFontPointSize(int points) {
     for (QWidget* w : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(list_), static_cast<QWidget*>(details_)}) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -79,6 +80,9 @@ public:
     // The tree panel ("×" on its title hides it); the file list stays.
     void setTreeVisible(bool visible);
     bool treeVisible() const;
+    // The tree panel's width beside the file list.
+    int treeWidth() const;
+    void setTreeWidth(int width);
     // Font size of the tree and the list together (9, 10 or 11 points).
     void setFontPointSize(int points);
     int fontPointSize() const;
@@ -174,7 +178,7 @@ private:
     QListView* list_ = nullptr;
     QTableView* details_ = nullptr;
     QSpinBox* spacing_ = nullptr;
-    QAction* spacingAction_ = nullptr;
+    QHash<QAction*, QToolButton*> buttons_;  // the file bar's button of each command
     std::array<QAction*, kFileBarButtons> barActions_{};
     std::array<bool, kFileBarButtons> available_{};
     FileBarState barState_;

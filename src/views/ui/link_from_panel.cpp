@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/flow_layout.h"
 #include "views/ui/list_models.h"
 
 namespace corvane {
@@ -29,12 +30,13 @@ LinkFromPanel::LinkFromPanel(bool colourRedirects, QWidget* parent)
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LinkFromList"));
     layout->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* buttonRow = new QWidget(this);
+    auto* buttons = new FlowLayout(buttonRow);
     open_ = new QPushButton(QStringLiteral("選択項目を開く"), this);
     search_ = new QPushButton(QStringLiteral("ソース内検索"), this);
     copy_ = new QPushButton(QStringLiteral("アドレスをコピー"), this);
     for (QPushButton* b : {open_, search_, copy_}) buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addWidget(buttonRow);
     connect(list_, &QListWidget::currentRowChanged, this, &LinkFromPanel::updateButtons);
     connect(open_, &QPushButton::clicked, this, [this] {
         if (auto* item = list_->currentItem()) emit openRequested(item->text());

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "platform/ui/flow_layout.h"
+
 namespace corvane {
 
 LinkedListView::LinkedListView(ListTab kind, bool colourRedirects, QWidget* parent) : SiteListView(kind, parent) {
@@ -19,14 +21,14 @@ LinkedListView::LinkedListView(ListTab kind, bool colourRedirects, QWidget* pare
     side_ = new QWidget(splitter);
     auto* side = new QVBoxLayout(side_);
     side->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout;
+    auto* toolRow = new QWidget(side_);
+    auto* tools = new FlowLayout(toolRow);
     linkFromButton_ = new QToolButton(side_);
     linkFromButton_->setText(QStringLiteral("リンク元一覧"));
     autoBox_ = new QCheckBox(QStringLiteral("リンク元一覧を自動的に表示"), side_);
     tools->addWidget(linkFromButton_);
     tools->addWidget(autoBox_);
-    tools->addStretch(1);
-    side->addLayout(tools);
+    side->addWidget(toolRow);
     panel_ = new LinkFromPanel(colourRedirects, side_);
     side->addWidget(panel_, 1);
     splitter->addWidget(side_);

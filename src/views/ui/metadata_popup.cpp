@@ -1,6 +1,7 @@
 #include "views/ui/metadata_popup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -36,6 +37,44 @@ MetadataPopup::MetadataPopup(QWidget* parent)
         menu.addAction(QStringLiteral("閉じる(&X)"), this, &QWidget::hide);
         menu.exec(browser_->viewport()->mapToGlobal(pos));
     });
+}
+
+// A pop-up that never takes the activation would outlive a click elsewhere:
+// while shown, it watches the whole program for one.
+void MetadataPopup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void MetadataPopup::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool MetadataPopup::ownWidget(QObject* object) const {
+    // Its own menu is a window of its own, so parents are followed past windows.
+    for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
+bool MetadataPopup::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        if (!ownWidget(watched)) hide();
+        break;
+    case QEvent::ApplicationDeactivate:
+        hide();
+        break;
+    case QEvent::WindowDeactivate:
+        if (parentWidget() && watched == parentWidget()->window()) hide();
+        break;
+    default: break;
+    }
+    return false;
 }
 
 QString MetadataPopup::html() const { return browser_->toHtml(); }

@@ -19,7 +19,13 @@ signals:
     // "titl:", "dsc:", "kwd:" or "h1tag:" with the heading's number.
     void sourceRequested(const QString& action);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    bool ownWidget(QObject* object) const;
     QTextBrowser* browser_ = nullptr;
 };
 

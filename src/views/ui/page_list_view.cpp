@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QToolTip>
 
+#include "platform/ui/flow_layout.h"
 #include "views/list_common.h"
 #include "views/page_lists.h"
 #include "views/ui/metadata_popup.h"
@@ -27,8 +29,8 @@ PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, paren
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchRow("Edit1", true);
     metadataBox_ = new QCheckBox(QStringLiteral("メタ・ディスクリプション等を表示"), searchRow_);
-    searchLayout_->insertSpacing(searchLayout_->count() - 1, 10);
-    searchLayout_->insertWidget(searchLayout_->count() - 1, metadataBox_);
+    metadataBox_->setContentsMargins(6, 0, 0, 0);
+    searchLayout_->addWidget(metadataBox_);
     connect(metadataBox_, &QCheckBox::toggled, this, &PageListView::setMetadataShown);
     connect(searchBox_, &QLineEdit::textChanged, model_, &SiteListModel::setMarkText);
 
@@ -38,6 +40,9 @@ PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, paren
         emit sourceRequested(q(withoutDefaultMark(currentAddress())), action);
     });
     table_->viewport()->installEventFilter(this);
+    // A sort or a reload puts other rows under the pop-up.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &PageListView::hidePopup);
+    connect(model_, &QAbstractItemModel::modelReset, this, &PageListView::hidePopup);
 }
 
 bool PageListView::selectAddress(const std::string& address) {
@@ -130,6 +135,8 @@ bool PageListView::eventFilter(QObject* watched, QEvent* event) {
             pointerMoved(move->position().toPoint(), move->modifiers());
         }
         else if (event->type() == QEvent::Leave && !popup_->geometry().contains(QCursor::pos())) hidePopup();
+        // The cell's hint says what the pop-up already shows.
+        else if (event->type() == QEvent::ToolTip && popup_->isVisible()) return true;
         return false;
     }
     return SiteListView::eventFilter(watched, event);
@@ -153,6 +160,7 @@ void PageListView::pointerMoved(const QPoint& pos, Qt::KeyboardModifiers modifie
         hidePopup();
         return;
     }
+    QToolTip::hideText();
     popup_->showAt(q(html), table_->viewport()->mapToGlobal(pos), i.row() == table_->currentIndex().row());
 }
 

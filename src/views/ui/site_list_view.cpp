@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/ui/flow_layout.h"
 #include "views/list_common.h"
 
 namespace corvane {
@@ -220,7 +221,8 @@ QAction* SiteListView::laterCommand(QMenu& menu, const char* caption) {
 
 void SiteListView::addSearchRow(const char* boxName, bool clearButton) {
     searchRow_ = new QWidget(this);
-    searchLayout_ = new QHBoxLayout(searchRow_);
+    // A narrow window puts the row's end on a line of its own.
+    searchLayout_ = new FlowLayout(searchRow_);
     searchLayout_->setContentsMargins(2, 2, 2, 0);
     searchLabel_ = new QLabel(QStringLiteral("検索"), searchRow_);
     searchBox_ = new QLineEdit(searchRow_);
@@ -244,7 +246,6 @@ void SiteListView::addSearchRow(const char* boxName, bool clearButton) {
             searchBox_->setFocus();
         });
     }
-    searchLayout_->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, searchRow_);
     connect(searchBox_, &QLineEdit::returnPressed, this, [this] { searchDown(); });
     connect(searchBox_, &QLineEdit::textChanged, this, [this] {

@@ -11,7 +11,6 @@
 #include "views/ui/list_models.h"
 
 class QAction;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -19,6 +18,8 @@ class QPushButton;
 class QTableView;
 
 namespace corvane {
+
+class FlowLayout;
 
 // What the five list tabs share: the table over a SiteListModel, sorting by
 // header click and menu, the search box, keys, copy and the context menu.
@@ -95,7 +96,7 @@ protected:
     QLineEdit* searchBox_ = nullptr;
     QPushButton* downButton_ = nullptr;
     QPushButton* upButton_ = nullptr;
-    QHBoxLayout* searchLayout_ = nullptr;
+    FlowLayout* searchLayout_ = nullptr;
     bool crawlRunning_ = false;
 
     void updateSearchRow();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
 #include <chrono>
@@ -12,6 +14,10 @@
 #include <thread>
 
 #include "app/ui/main_window.h"
+#include "views/ui/error_list_view.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/folder_pane.h"
+#include "views/ui/redirect_list_view.h"
 #include "views/page_lists.h"
 #include "views/ui/list_models.h"
 #include "support/http_test_server.h"
@@ -327,6 +333,55 @@ private slots:
             QVERIFY2(!std::filesystem::exists(f.home.file(name)), name);
         QCOMPARE(f.ini().readInt("common", "window_width", 0), 900);
         QCOMPARE(f.ini().readInt("common", "window_height", 0), 640);
+    }
+
+    // Each choice, made in one window, is there again in the next one.
+    void windowChoicesSurviveARestart_data() {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("file list view") << 0;
+        QTest::newRow("tree width") << 1;
+        QTest::newRow("folder pane width") << 2;
+        QTest::newRow("automatic link-from lists") << 3;
+    }
+    void windowChoicesSurviveARestart() {
+        QFETCH(int, choice);
+        test::TempHome home;
+        test::ScriptedPrompter prompter;
+        auto open = [&] {
+            MainWindowOptions o;
+            o.folder = home.path();
+            o.prompter = &prompter;
+            auto w = std::make_unique<MainWindow>(std::move(o));
+            w->show();
+            return w;
+        };
+        auto centre = [](MainWindow& w) { return qobject_cast<QSplitter*>(w.folderPane()->parentWidget()); };
+        auto first = open();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        switch (choice) {
+        case 0: first->folderPane()->setViewMode(FolderPane::ViewMode::Details); break;
+        case 1: first->folderPane()->setTreeWidth(123); break;
+        case 2: centre(*first)->setSizes({301, first->width() - 301}); break;
+        case 3:
+            first->errorList()->autoBox()->setChecked(true);
+            first->redirectList()->autoBox()->setChecked(true);
+            break;
+        }
+        QVERIFY(first->close());
+        first.reset();
+
+        auto second = open();
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        switch (choice) {
+        case 0: QCOMPARE(second->folderPane()->viewMode(), FolderPane::ViewMode::Details); break;
+        case 1: QTRY_COMPARE(second->folderPane()->treeWidth(), 123); break;
+        case 2: QTRY_COMPARE(centre(*second)->sizes().value(0), 301); break;
+        case 3:
+            QVERIFY(second->errorList()->autoBox()->isChecked());
+            QVERIFY(second->redirectList()->autoBox()->isChecked());
+            QVERIFY(!second->externalLinkList()->autoBox()->isChecked());
+            break;
+        }
     }
 
     void startPageMarkersActOnlyOnProgramPages() {

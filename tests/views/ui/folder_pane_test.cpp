@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -247,6 +248,56 @@ private slots:
             QCOMPARE(pane_->currentFileView()->isVisible(), true);
             QCOMPARE(pane_->selectedAddresses(), (QStringList{kHost + "/style.css"}));
         }
+    }
+
+    // The status line and the folder caption change with every click; the
+    // tree beside them keeps its width, and its names scroll rather than end in "…".
+    void theTreeKeepsItsWidthWhateverTheListSays() {
+        pane_->resize(420, 400);
+        pane_->setTreeWidth(200);
+        QTRY_COMPARE(pane_->treeWidth(), 200);
+        QVERIFY(pane_->selectFolder(1));
+        clickRow(pane_->listView(), rowOf(*pane_, "style.css"));
+        QVERIFY(pane_->statusText().contains(QStringLiteral("style.css")));
+        for (auto mode : {FolderPane::ViewMode::Details, FolderPane::ViewMode::SmallIcons, FolderPane::ViewMode::List}) {
+            pane_->setViewMode(mode);
+            QApplication::processEvents();
+            QCOMPARE(pane_->treeWidth(), 200);
+        }
+        pane_->setTreeWidth(100);
+        QTRY_COMPARE(pane_->treeWidth(), 100);
+        QTreeView* tree = pane_->tree();
+        tree->expandAll();
+        QApplication::processEvents();
+        for (QModelIndex i = tree->model()->index(0, 0); i.isValid(); i = tree->indexBelow(i)) {
+            const int text = tree->fontMetrics().horizontalAdvance(i.data().toString()) + tree->iconSize().width();
+            QVERIFY2(tree->visualRect(i).width() >= text, qPrintable(i.data().toString()));
+        }
+    }
+
+    void smallIconsShowWholeNames() {
+        QVERIFY(pane_->selectFolder(1));
+        pane_->setViewMode(FolderPane::ViewMode::SmallIcons);
+        QListView* list = pane_->listView();
+        QApplication::processEvents();
+        for (int r = 0; r < pane_->fileModel()->rowCount(); ++r) {
+            const QModelIndex i = pane_->fileModel()->index(r, 0);
+            const int text = list->fontMetrics().horizontalAdvance(i.data().toString()) + list->iconSize().width();
+            QVERIFY2(list->visualRect(i).width() >= text, qPrintable(i.data().toString()));
+        }
+    }
+
+    void theFolderCaptionShowsInEveryView() {
+        QVERIFY(pane_->selectFolder(1));
+        for (auto mode : {FolderPane::ViewMode::SmallIcons, FolderPane::ViewMode::List, FolderPane::ViewMode::Details}) {
+            pane_->setViewMode(mode);
+            auto* caption = pane_->findChild<QLabel*>(QStringLiteral("FolderCaption"));
+            QVERIFY(caption && caption->isVisible());
+            QVERIFY(caption->text().startsWith(QStringLiteral("【127.0.0.1:8631】")));
+        }
+        // "表示しない" leaves no line at all.
+        pane_->setCaptionMode(FolderCaptionMode::None);
+        QVERIFY(!pane_->findChild<QLabel*>(QStringLiteral("FolderCaption"))->isVisible());
     }
 
     void menusCopyAndDrag() {

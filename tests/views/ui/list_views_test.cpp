@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "views/link_lists.h"
@@ -226,6 +228,87 @@ private slots:
         QVERIFY(view.popup()->isVisible());
         move(t->visualRect(view.model()->index(5, pagecol::Size)).center());
         QVERIFY(!view.popup()->isVisible());
+    }
+
+    // What ends the pop-up besides the pointer leaving its cell.
+    void metadataPopupGoesWithTheNextAction_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("right button on the list") << 0;
+        QTest::newRow("click on a column header") << 1;
+        QTest::newRow("sort from the menu") << 2;
+        QTest::newRow("click on another control") << 3;
+        QTest::newRow("another window activated") << 4;
+    }
+    void metadataPopupGoesWithTheNextAction() {
+        QFETCH(int, action);
+        SiteModel site = smallSite();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new PageListView(&window);
+        auto* other = new QPushButton(QStringLiteral("other"), &window);
+        layout->addWidget(view);
+        layout->addWidget(other);
+        view->setSource(&site);
+        view->setMetadataShown(true);
+        window.resize(900, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* t = view->table();
+        const QPoint cell = t->visualRect(view->model()->index(1, pagecol::Title)).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell), t->viewport()->mapToGlobal(QPointF(cell)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &move);
+        QVERIFY(view->popup()->isVisible());
+
+        QWidget elsewhere;
+        switch (action) {
+        case 0: QTest::mousePress(t->viewport(), Qt::RightButton, {}, cell); break;
+        case 1: {
+            QHeaderView* h = t->horizontalHeader();
+            const int x = h->sectionViewportPosition(pagecol::Size) + h->sectionSize(pagecol::Size) / 2;
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+            QCOMPARE(view->model()->sortColumn(), int(pagecol::Size));
+            break;
+        }
+        case 2: view->sortByMenu(pagecol::Size); break;
+        case 3: QTest::mouseClick(other, Qt::LeftButton); break;
+        case 4:
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            break;
+        }
+        QVERIFY(!view->popup()->isVisible());
+    }
+
+    void metadataPopupTakesThePlaceOfTheCellsToolTip() {
+        SiteModel site = smallSite();
+        PageListView view;
+        view.setSource(&site);
+        view.setMetadataShown(true);
+        view.resize(900, 400);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTableView* t = view.table();
+        const QPoint cell = t->visualRect(view.model()->index(3, pagecol::Title)).center();
+        const QPoint global = t->viewport()->mapToGlobal(cell);
+        // The title cell has a hint of its own: it shows while the pop-up does not.
+        view.setMetadataShown(false);
+        QHelpEvent plain(QEvent::ToolTip, cell, global);
+        QApplication::sendEvent(t->viewport(), &plain);
+        QVERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        view.setMetadataShown(true);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &move);
+        QVERIFY(view.popup()->isVisible());
+        QHelpEvent help(QEvent::ToolTip, cell, global);
+        QApplication::sendEvent(t->viewport(), &help);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void keysMoveAndDeleteOnlyTakesTheRowFromTheView() {
