@@ -39,6 +39,15 @@ ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const Craw
             if (BrowserWidget* b = browserFactory(parent)) return b;
         return new TextBrowserWidget(parent);
     };
+    // The preview comes first, then the start page, then the lists.
+    previewTab_ = new QWidget(this);
+    auto* pl = new QVBoxLayout(previewTab_);
+    pl->setContentsMargins(0, 0, 0, 0);
+    viewer_ = makeBrowser(previewTab_);
+    viewer_->setObjectName(QStringLiteral("Viewer"));
+    pl->addWidget(viewer_);
+    addTab(previewTab_, QStringLiteral("プレビュー"));
+
     startTab_ = new QWidget(this);
     startTab_->setObjectName(QStringLiteral("StartPage"));
     auto* sl = new QVBoxLayout(startTab_);
@@ -47,14 +56,6 @@ ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const Craw
     repp_->setObjectName(QStringLiteral("Repp"));
     sl->addWidget(repp_);
     addTab(startTab_, QStringLiteral("準備完了"));
-
-    previewTab_ = new QWidget(this);
-    auto* pl = new QVBoxLayout(previewTab_);
-    pl->setContentsMargins(0, 0, 0, 0);
-    viewer_ = makeBrowser(previewTab_);
-    viewer_->setObjectName(QStringLiteral("Viewer"));
-    pl->addWidget(viewer_);
-    addTab(previewTab_, QStringLiteral("プレビュー"));
 
     createLists();
     connect(this, &QTabWidget::currentChanged, this, &ResultTabs::listTabChanged);

@@ -386,6 +386,9 @@ private slots:
 
     void startPageMarkersActOnlyOnProgramPages() {
         Fixture f;
+        // The preview comes first, the start page second.
+        QCOMPARE(f.window->tabs()->tabText(0), QStringLiteral("プレビュー"));
+        QCOMPARE(f.window->tabs()->tabText(1), QStringLiteral("準備完了"));
         QSignalSpy commands(f.window.get(), &MainWindow::internalCommand);
         auto* start = qobject_cast<TextBrowserWidget*>(f.window->startBrowser());
         QVERIFY(start);
