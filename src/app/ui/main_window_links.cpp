@@ -82,6 +82,11 @@ void MainWindow::connectLinkRelations() {
     externalLinkList()->setLinkFromLookup(lookup);
     errorList()->setLinkFromLookup(lookup);
     redirectList()->setLinkFromLookup(lookup);
+    // A linking page opens in the preview, from the button or a double-click.
+    for (LinkedListView* v : {static_cast<LinkedListView*>(externalLinkList()), static_cast<LinkedListView*>(errorList()),
+                              static_cast<LinkedListView*>(redirectList())})
+        connect(v->linkFromPanel(), &LinkFromPanel::openRequested, this,
+                [this](const QString& page) { showInPreview(page.toStdString(), {}); });
 
     linkCountAction_ = new QAction(QStringLiteral("リンクの詳細(&K)..."), this);
     linkCountAction_->setEnabled(false);

@@ -41,6 +41,10 @@ LinkFromPanel::LinkFromPanel(bool colourRedirects, QWidget* parent)
     connect(open_, &QPushButton::clicked, this, [this] {
         if (auto* item = list_->currentItem()) emit openRequested(item->text());
     });
+    // A double-click opens the entry as the open button does.
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!failed_ && item && open_->isEnabled()) emit openRequested(item->text());
+    });
     connect(search_, &QPushButton::clicked, this, [this] {
         if (auto* item = list_->currentItem()) emit sourceSearchRequested(item->text());
     });

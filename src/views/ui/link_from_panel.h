@@ -29,6 +29,7 @@ public:
     void clear();
     QListWidget* list() const { return list_; }
     QPushButton* copyButton() const { return copy_; }
+    QPushButton* openButton() const { return open_; }
 
 signals:
     // The preview and the source view answer these.

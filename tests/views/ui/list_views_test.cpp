@@ -422,8 +422,18 @@ private slots:
         QCOMPARE(panel->currentRow(), 0);
         QCOMPARE(panel->item(1)->foreground().color(), QColor(255, 0, 0));
         QVERIFY(view.linkFromPanel()->copyButton()->isEnabled());
+        // Nobody takes the open command yet: its button rests.
+        QVERIFY(!view.linkFromPanel()->openButton()->isEnabled());
+        QStringList opened;
+        connect(view.linkFromPanel(), &LinkFromPanel::openRequested, this,
+                [&](const QString& page) { opened << page; });
+        view.showLinkFrom();
+        QVERIFY(view.linkFromPanel()->openButton()->isEnabled());
+        view.linkFromPanel()->openButton()->click();
+        emit panel->itemDoubleClicked(panel->item(1));
+        QCOMPARE(opened, (QStringList{"http://site.test/from.html", "http://site.test/jump.html"}));
         view.selectRow(0);
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.size(), 3);
         // A failed lookup leaves its message as the only entry.
         view.setLinkFromLookup([](const std::string&) { return LinkFromPanelRows{{}, "データが見つかりません：エラー 0x00000001"}; });
         view.showLinkFrom();
