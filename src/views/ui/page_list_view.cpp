@@ -101,7 +101,7 @@ void PageListView::copyFocused() {
 
 void PageListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
-    laterCommand(menu, "開く(&O)");
+    menu.addAction(QStringLiteral("開く(&O)"), this, [this] { activated(); })->setEnabled(row.has_value());
     laterCommand(menu, "ソースを開く(&U)");
     CopyCommand copy{"URL をコピー(&A)", {}, false};
     if (row) copy = pageCopyCommand(model_->source()->pages()[model_->recordAt(*row)], table_->currentIndex().column());

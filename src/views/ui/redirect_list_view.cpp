@@ -62,7 +62,10 @@ void RedirectListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
     const Redirect* r = row ? &model_->source()->redirects()[model_->recordAt(*row)] : nullptr;
     menu.addAction(QStringLiteral("転送先を表示"), this, &RedirectListView::showTarget)->setEnabled(r != nullptr);
-    laterCommand(menu, "転送先を開く");
+    // The requested address, without referrer: the preview follows the redirect.
+    menu.addAction(QStringLiteral("転送先を開く"), this, [this, source = r ? r->source : std::string()] {
+            emit openRequested(QString::fromStdString(source), {});
+        })->setEnabled(r != nullptr);
     menu.addSeparator();
     // Copies of the texts: rows may arrive while the menu is open.
     menu.addAction(QStringLiteral("要求されたURLのコピー(&U)"), this, [t = r ? r->source : std::string()] { copyText(t); })

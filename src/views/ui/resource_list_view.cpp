@@ -38,7 +38,7 @@ bool ResourceListView::searchUp() {
 
 void ResourceListView::fillMenu(QMenu& menu) {
     const bool one = table_->selectionModel()->selectedRows().size() == 1;
-    laterCommand(menu, "開く(&O)");
+    menu.addAction(QStringLiteral("開く(&O)"), this, [this] { activated(); })->setEnabled(one);
     QAction* copy = menu.addAction(QStringLiteral("アドレスをコピー(&A)"), this, [this] {
         if (auto row = currentRow())
             copyText(resourceCopyCommand(model_->source()->resources()[model_->recordAt(*row)]).text);

@@ -376,6 +376,46 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://site.test/"));
     }
 
+    // The menus' open commands hand the row to the preview: a page without
+    // its "[default]" mark and with its referrer, a redirect's requested
+    // address without one (the preview follows the redirect).
+    void openCommandsOfTheMenusHandTheRowOver() {
+        SiteModel site = smallSite();
+        ResourceEntry pic;
+        pic.name = "p.png";
+        pic.address = "https://site.test/p.png";
+        pic.referrer = "https://site.test/b.html";
+        site.addResource(pic);
+        site.addRedirect(Redirect{"https://site.test/old", "https://site.test/b.html", 0});
+        PageListView pages;
+        ResourceListView resources;
+        RedirectListView redirects;
+        struct Case {
+            SiteListView* view;
+            const char* caption;
+            QString address;
+        };
+        const Case cases[] = {
+            {&pages, "開く(&O)", QStringLiteral("https://site.test/")},
+            {&resources, "開く(&O)", QStringLiteral("https://site.test/p.png")},
+            {&redirects, "転送先を開く", QStringLiteral("https://site.test/old")},
+        };
+        for (const Case& c : cases) {
+            c.view->setSource(&site);
+            QSignalSpy opened(c.view, &SiteListView::openRequested);
+            c.view->selectRow(0);
+            std::unique_ptr<QMenu> menu(c.view->buildContextMenu());
+            QAction* open = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QString::fromUtf8(c.caption)) open = a;
+            QVERIFY2(open, c.caption);
+            QVERIFY2(open->isEnabled(), c.caption);
+            open->trigger();
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE(opened.at(0).at(0).toString(), c.address);
+        }
+    }
+
     void otherViewsAddToTheMenuAndFollowTheSelection() {
         SiteModel site = smallSite();
         PageListView view;
