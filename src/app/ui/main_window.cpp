@@ -196,6 +196,24 @@ void MainWindow::createMenus() {
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     view->addAction(gaugeAction_);
+
+    menuBarAction_ = new QAction(QStringLiteral("メニューバー(&M)"), this);
+    menuBarAction_->setCheckable(true);
+    menuBarAction_->setChecked(true);
+    menuBarAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    connect(menuBarAction_, &QAction::toggled, this, [this](bool on) { menuBar()->setVisible(on); });
+    view->addAction(menuBarAction_);
+    // Its shortcut must work while the menu bar, and the menu with it, is hidden.
+    addAction(menuBarAction_);
+}
+
+QMenu* MainWindow::createPopupMenu() {
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu) menu = new QMenu(this);
+    menu->addSeparator();
+    menuBarAction_->setChecked(menuBar()->isVisible());
+    menu->addAction(menuBarAction_);
+    return menu;
 }
 
 void MainWindow::quickSettingToggled(const char* key, bool on) {
@@ -341,6 +359,7 @@ void MainWindow::firstShow() {
     if (s.setPos) move(s.windowLeft, s.windowTop);
     if (s.windowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
     menuBar()->setVisible(s.menuBar);
+    menuBarAction_->setChecked(s.menuBar);
     applyWindowLayout();
 
     addressBar_->fillAddressHistory();

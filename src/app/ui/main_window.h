@@ -107,6 +107,10 @@ public:
     BrowserWidget* startBrowser() const;
     BrowserWidget* previewBrowser() const;
     QMenu* quickSettingsMenu() const { return quickMenu_; }
+    // Shows or hides the menu bar; also from the tool bars' menu and Ctrl+M,
+    // so that a hidden menu bar can be brought back.
+    QAction* menuBarAction() const { return menuBarAction_; }
+    QMenu* createPopupMenu() override;
     QAction* saveAsAction() const { return saveAction_; }
     QAction* overwriteAction() const { return overwriteAction_; }
     QToolButton* restoreButton() const { return restoreButton_; }
@@ -203,6 +207,7 @@ private:
     SavedDataListWindow* savedList_ = nullptr;
     LoadingWindow* loading_ = nullptr;
     bool dataWorkRunning_ = false;
+    QAction* menuBarAction_ = nullptr;
     bool runIsRecheck_ = false;  // a load or save runs beside the window
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QCheckBox>
 #include <QSplitter>
@@ -382,6 +383,37 @@ private slots:
             QVERIFY(!second->externalLinkList()->autoBox()->isChecked());
             break;
         }
+    }
+
+    // A hidden menu bar comes back from the tool bars' menu or Ctrl+M, and
+    // its state is kept for the next start.
+    void hiddenMenuBarCanBeBroughtBack() {
+        Fixture f;
+        QVERIFY(f.window->menuBar()->isVisible());
+        f.window->menuBarAction()->trigger();
+        QVERIFY(!f.window->menuBar()->isVisible());
+        std::unique_ptr<QMenu> popup(f.window->createPopupMenu());
+        QVERIFY(popup->actions().contains(f.window->menuBarAction()));
+        QVERIFY(!f.window->menuBarAction()->isChecked());
+        // The shortcut belongs to the window, not to the hidden menu.
+        QVERIFY(f.window->actions().contains(f.window->menuBarAction()));
+        QCOMPARE(f.window->menuBarAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+        popup.reset();  // a child of the window
+        QVERIFY(f.window->close());
+        QCOMPARE(f.ini().readString("toolbar", "menubar"), std::string("0"));
+
+        f.window.reset();
+
+        MainWindowOptions o;
+        o.folder = f.home.path();
+        o.prompter = &f.prompter;
+        MainWindow second(std::move(o));
+        second.show();
+        QVERIFY(!second.menuBar()->isVisible());
+        std::unique_ptr<QMenu> back(second.createPopupMenu());
+        QVERIFY(back->actions().contains(second.menuBarAction()));
+        second.menuBarAction()->trigger();
+        QVERIFY(second.menuBar()->isVisible());
     }
 
     void startPageMarkersActOnlyOnProgramPages() {
