@@ -119,12 +119,14 @@ void CrawlStatusBar::runPreparing() {
     stat2_[1]->clear();
 }
 
-void CrawlStatusBar::runFinished(const RunSummary& summary) {
+void CrawlStatusBar::runFinished(const RunSummary& summary) { showIdle(summary.counts); }
+
+void CrawlStatusBar::showIdle(const ListCounts& counts) {
     prog_->hide();
     subStatusBar_->hide();
     // The counts during the run name the rows before each new one; the end
     // shows the lists as they are.
-    takeCounts(summary.counts);
+    takeCounts(counts);
 }
 
 }  // namespace corvane

@@ -43,6 +43,8 @@ public:
     void folderProgressHidden();
     void runPreparing();
     void runFinished(const RunSummary& summary);
+    // No run: the gauge and the run's panels go, the counts are the lists'.
+    void showIdle(const ListCounts& counts);
 
 private:
     QLabel* stat_ = nullptr;

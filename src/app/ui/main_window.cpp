@@ -552,9 +552,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
 
 void MainWindow::runNotStarted() {
     runIsRecheck_ = false;
-    RunSummary shown;
-    shown.counts = listCounts(model_);
-    crawlStatus_->runFinished(shown);
+    crawlStatus_->showIdle(listCounts(model_));
     addressBar_->runNotStarted();
     tabs_->runFinished();
     folderPane_->setCrawlRunning(false);

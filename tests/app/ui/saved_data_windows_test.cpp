@@ -117,6 +117,17 @@ void serveSlowSite(test::LocalHttpServer& server) {
     server.start();
 }
 
+// Crawls the slow site and stops after a few pages: the rows shown then, or
+// 0 when the run did not stop in time.
+int crawlAndStop(MainWindow& w, const test::LocalHttpServer& server, QSignalSpy& ended) {
+    w.addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
+    w.startCrawl();
+    if (!QTest::qWaitFor([&] { return w.listModel(ListTab::Pages)->rowCount() >= 3; }, 20000)) return 0;
+    w.stopOrResume();
+    if (!QTest::qWaitFor([&] { return ended.count() == 1; }, 20000)) return 0;
+    return w.listModel(ListTab::Pages)->rowCount();
+}
+
 }  // namespace
 
 class SavedDataWindowsTest : public QObject {
@@ -206,13 +217,8 @@ private slots:
         test::ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
         QSignalSpy ended(w.get(), &MainWindow::runEnded);
-        w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
-        w->startCrawl();
-        QTRY_VERIFY_WITH_TIMEOUT(w->listModel(ListTab::Pages)->rowCount() >= 3, 20000);
-        w->stopOrResume();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
-        const int stoppedAt = w->listModel(ListTab::Pages)->rowCount();
-        QVERIFY(stoppedAt < 13);
+        const int stoppedAt = crawlAndStop(*w, server, ended);
+        QVERIFY(stoppedAt > 0 && stoppedAt < 13);
         SaveFormScript script;
         script.names = {"Stopped"};
         script.arm();
@@ -286,13 +292,8 @@ private slots:
         test::ScriptedPrompter prompter;
         auto w = makeWindow(home, prompter);
         QSignalSpy ended(w.get(), &MainWindow::runEnded);
-        w->addressBox()->setEditText(QString::fromStdString(server.url("/index.html")));
-        w->startCrawl();
-        QTRY_VERIFY_WITH_TIMEOUT(w->listModel(ListTab::Pages)->rowCount() >= 3, 20000);
-        w->stopOrResume();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
-        const int stoppedAt = w->listModel(ListTab::Pages)->rowCount();
-        QVERIFY(stoppedAt < 13);
+        const int stoppedAt = crawlAndStop(*w, server, ended);
+        QVERIFY(stoppedAt > 0 && stoppedAt < 13);
         w.reset();
 
         prompter.asked.clear();
