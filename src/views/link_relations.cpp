@@ -157,6 +157,7 @@ LinkFromPanelView linkFromPanelView(const LinkFromResult& result) {
     v.found = true;
     for (const auto& page : result.pages) {
         v.entries.push_back(displayAddress(page.address));
+        v.addresses.push_back(page.address);
         v.redirect.push_back(page.redirect);
     }
     return v;

@@ -75,7 +75,8 @@ inline constexpr std::string_view kNoLinkingPageText = "このファイルにリ
 // form (a redirect origin is drawn in red), or the failure's single entry.
 struct LinkFromPanelView {
     std::vector<std::string> entries;
-    std::vector<bool> redirect;  // parallel to entries
+    std::vector<std::string> addresses;  // encoded forms, parallel to entries when found
+    std::vector<bool> redirect;          // parallel to entries
     bool found = false;          // entries are pages, not a failure text
 };
 LinkFromPanelView linkFromPanelView(const LinkFromResult& result);

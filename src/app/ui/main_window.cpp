@@ -3,6 +3,7 @@
 #include "sitedata/site_loader.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -213,6 +214,20 @@ QMenu* MainWindow::createPopupMenu() {
     menu->addSeparator();
     menuBarAction_->setChecked(menuBar()->isVisible());
     menu->addAction(menuBarAction_);
+    // The captions of the tool bar's buttons.
+    QMenu* captions = menu->addMenu(QStringLiteral("ボタンの表示(&B)"));
+    auto* group = new QActionGroup(captions);
+    const std::pair<const char*, Qt::ToolButtonStyle> styles[] = {
+        {"アイコンの下に文字(&U)", Qt::ToolButtonTextUnderIcon},
+        {"アイコンの横に文字(&S)", Qt::ToolButtonTextBesideIcon},
+        {"アイコンのみ(&I)", Qt::ToolButtonIconOnly},
+        {"文字のみ(&T)", Qt::ToolButtonTextOnly}};
+    for (const auto& [text, style] : styles) {
+        QAction* a = captions->addAction(QString::fromUtf8(text), this, [this, st = style] { mainBar_->setToolButtonStyle(st); });
+        a->setCheckable(true);
+        a->setChecked(mainBar_->toolButtonStyle() == style);
+        group->addAction(a);
+    }
     return menu;
 }
 
@@ -252,6 +267,7 @@ void MainWindow::createToolBars() {
     QToolBar* bar = addToolBar(QStringLiteral("ツールバー"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    mainBar_ = bar;
     bar->addAction(runner_);
     bar->addAction(stopBtn_);
     bar->addSeparator();
@@ -266,6 +282,7 @@ void MainWindow::createToolBars() {
     connect(restoreButton_, &QToolButton::clicked, this, &MainWindow::showSavedList);
     connect(restoreButton_->menu(), &QMenu::aboutToShow, this, &MainWindow::buildRestoreMenu);
     bar->addWidget(restoreButton_);
+    connect(bar, &QToolBar::toolButtonStyleChanged, restoreButton_, &QToolButton::setToolButtonStyle);
     bar->addSeparator();
     bar->addAction(recheckAction_);
 

@@ -23,6 +23,7 @@ class QSystemTrayIcon;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QToolBar;
 class QToolButton;
 
 namespace corvane {
@@ -183,8 +184,13 @@ private:
     void connectFolderPane();
     // main_window_links.cpp
     void connectLinkRelations();
-    // Shows a web address in the preview tab; other addresses are ignored.
+    // Shows a web address or a local file in the preview tab; other
+    // addresses are ignored.
     void showInPreview(const std::string& address, const std::string& referrer);
+    // Hands an address to the desktop; a box when nothing can open it.
+    void openElsewhere(const std::string& address);
+    // A linking page: in the preview when it is inside the site.
+    void openLinkingPage(const std::string& page);
     void updateLinkCommands();
     std::optional<LinkLookupFailure> prepareLinkData();
     LinkMenuHandler linkMenuHandler();
@@ -230,6 +236,8 @@ private:
     QAction* gaugeAction_ = nullptr;
     QMenu* quickMenu_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> quickActions_;
+    QToolBar* mainBar_ = nullptr;   // the crawl and saved-data commands
+    QString appliedFontFamily_;     // the list font as the settings gave it
     ResultTabs* tabs_ = nullptr;
     QSplitter* centreSplit_ = nullptr;  // the folder pane beside the tabs
     FolderPane* folderPane_ = nullptr;

@@ -47,10 +47,17 @@ void MainWindow::connectFolderPane() {
     });
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
-    // Opening a file shows it in the preview.
+    // Opening a file shows it in the preview; style sheets and Flash files
+    // too, until the source view and the Flash page take them.
     connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
         showInPreview(address.toStdString(), referrer.toStdString());
     });
+    for (auto signal : {&FolderPane::styleSheetRequested, &FolderPane::flashRequested})
+        connect(folderPane_, signal, this, [this](const QString& address) { showInPreview(address.toStdString(), {}); });
+    connect(folderPane_, &FolderPane::openElsewhereRequested, this, [this](const QStringList& addresses) {
+        for (const QString& a : addresses) openElsewhere(a.toStdString());
+    });
+    folderPane_->setCommandAvailable(FileBarButton::NewOpen, true);
 
     // A row selected in a list selects its folder and file item.
     for (SiteListView* list : {static_cast<SiteListView*>(pages), static_cast<SiteListView*>(resources)}) {

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QToolBar>
 #include <QSplitter>
 #include <algorithm>
 #include <array>
@@ -12,8 +14,9 @@
 #include "views/ui/folder_pane.h"
 #include "views/ui/redirect_list_view.h"
 
-// The window's own choices: the file list's view, the widths of the folder
-// tree and of the folder pane, and the link lists' automatic link-from panels.
+// The window's own choices: the tool bar's captions, the folder pane's font,
+// the file list's view, the widths of the folder tree and of the folder pane,
+// and the link lists' automatic link-from panels.
 namespace corvane {
 
 namespace {
@@ -30,8 +33,18 @@ std::array<std::pair<LinkedListView*, bool Settings::*>, 3> autoBoxes(const Resu
 
 }  // namespace
 
+// The tool bar's caption styles in the order of the setting's values.
+constexpr std::array<Qt::ToolButtonStyle, 4> kButtonStyles = {Qt::ToolButtonTextUnderIcon, Qt::ToolButtonTextBesideIcon,
+                                                              Qt::ToolButtonIconOnly, Qt::ToolButtonTextOnly};
+
 void MainWindow::applyWindowLayout() {
     const Settings& s = control_->settings;
+    if (s.customize >= 0 && s.customize < int(kButtonStyles.size()))
+        mainBar_->setToolButtonStyle(kButtonStyles[std::size_t(s.customize)]);
+    // A font this desktop does not have leaves the lists in the system font.
+    const QString family = QString::fromStdString(s.fontName);
+    if (QFontDatabase::hasFamily(family)) folderPane_->setFontFamily(family);
+    appliedFontFamily_ = folderPane_->fontFamily();
     folderPane_->setViewMode(static_cast<FolderPane::ViewMode>(std::clamp(s.fileView, 1, 3)));
     const int centre = centreSplit_->width() > 1 ? centreSplit_->width() : width();
     const int pane = s.folderPaneWidth > 0 ? s.folderPaneWidth : centre * kFolderPaneShare / 100;
@@ -42,6 +55,9 @@ void MainWindow::applyWindowLayout() {
 
 void MainWindow::storeWindowLayout() {
     Settings& s = control_->settings;
+    const auto style = std::find(kButtonStyles.begin(), kButtonStyles.end(), mainBar_->toolButtonStyle());
+    if (style != kButtonStyles.end()) s.customize = int(style - kButtonStyles.begin());
+    if (folderPane_->fontFamily() != appliedFontFamily_) s.fontName = folderPane_->fontFamily().toStdString();
     s.fileView = static_cast<int>(folderPane_->viewMode());
     s.folderPaneWidth = centreSplit_->sizes().value(0);
     // A closed tree keeps the width it had.

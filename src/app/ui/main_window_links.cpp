@@ -5,6 +5,10 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/result_tabs.h"
+#include "platform/ui/desktop_open.h"
+#include "url/url_encoding.h"
+#include "url/site_scope.h"
+#include "views/ui/folder_pane.h"
 #include "views/link_relations.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/link_relation_menus.h"
@@ -23,10 +27,36 @@ std::optional<LinkLookupFailure> MainWindow::prepareLinkData() {
 }
 
 void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
-    // Only web addresses are handed to the preview.
-    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return;
+    // Web addresses and local files; anything else is not a page to show.
+    std::string target = address;
+    if (address.starts_with('/')) target = addressUrl(address).toString(QUrl::FullyEncoded).toStdString();
+    else if (!address.starts_with("http://") && !address.starts_with("https://")) return;
     tabs_->setCurrentWidget(tabs_->previewTab());
-    previewBrowser()->navigate({address, {}, referrer, {}});
+    previewBrowser()->navigate({target, {}, referrer, {}});
+}
+
+void MainWindow::openElsewhere(const std::string& address) {
+    if (openWithDesktop(address)) return;
+    prompter_->ask(PromptRequest{"次のアドレスを開くアプリケーションが見つかりません。\n" + displayAddress(address), "",
+                                 PromptIcon::Error, PromptButtons::Ok});
+}
+
+void MainWindow::openLinkingPage(const std::string& page) {
+    // A page of the site shows in the preview, any other in the desktop's browser.
+    const Settings& s = control_->settings;
+    CrawlSettings scope;
+    scope.startFolder = model_.identity.startFolder;
+    scope.includeHostname = s.includeHostname;
+    scope.getKeyword = s.getKeyword;
+    scope.keyword = s.keyword;
+    if (!isInsideSite(scope, page)) {
+        openElsewhere(page);
+        return;
+    }
+    showInPreview(page, {});
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
 }
 
 LinkMenuHandler MainWindow::linkMenuHandler() {
@@ -76,17 +106,28 @@ void MainWindow::connectLinkRelations() {
             return rows;
         }
         for (std::size_t i = 0; i < view.entries.size(); ++i)
-            rows.entries.push_back({view.entries[i], i < view.redirect.size() && view.redirect[i]});
+            rows.entries.push_back({view.entries[i], i < view.redirect.size() && view.redirect[i],
+                                    i < view.addresses.size() ? view.addresses[i] : std::string()});
         return rows;
     };
     externalLinkList()->setLinkFromLookup(lookup);
     errorList()->setLinkFromLookup(lookup);
     redirectList()->setLinkFromLookup(lookup);
-    // A linking page opens in the preview, from the button or a double-click.
+    // A linking page opens from the button, the panel's menu or a double-click.
     for (LinkedListView* v : {static_cast<LinkedListView*>(externalLinkList()), static_cast<LinkedListView*>(errorList()),
                               static_cast<LinkedListView*>(redirectList())})
         connect(v->linkFromPanel(), &LinkFromPanel::openRequested, this,
-                [this](const QString& page) { showInPreview(page.toStdString(), {}); });
+                [this](const QString& page) { openLinkingPage(page.toStdString()); });
+    connect(externalLinkList()->linkFromPanel(), &LinkFromPanel::redirectRequested, this,
+            [this](const QString& page) { linkMenuHandler().showRedirect(page.toStdString()); });
+
+    // The file bar's link-from drop-down and the file list's submenu.
+    attachLinkFromDropDown(folderPane_->linkFromDropDown(), model_,
+                           [this] { return folderPane_->selectedAddress(); }, linkMenuHandler());
+    folderPane_->setLinkFromSubmenuBuilder([this](QMenu* submenu, const std::string& address) {
+        makeLinkFromSubmenu(submenu, model_, address, linkMenuHandler());
+    });
+    folderPane_->setCommandAvailable(FileBarButton::LinkSources, true);
 
     linkCountAction_ = new QAction(QStringLiteral("リンクの詳細(&K)..."), this);
     linkCountAction_->setEnabled(false);

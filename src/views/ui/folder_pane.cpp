@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QFrame>
+#include <QFontDialog>
 #include <QHash>
 #include <QToolButton>
 #include <QTreeView>
@@ -205,6 +206,20 @@ void FolderPane::buildFileBar(QWidget* panel) {
         barActions_[static_cast<int>(d.button)] = a;
     }
     connect(fileBarAction(FileBarButton::Open), &QAction::triggered, this, &FolderPane::openCurrent);
+    connect(fileBarAction(FileBarButton::NewOpen), &QAction::triggered, this, [this] {
+        QStringList addresses;
+        for (const std::string& a : draggedAddresses(selectedItems())) addresses << q(a);
+        if (!addresses.isEmpty()) emit openElsewhereRequested(addresses);
+    });
+    QAction* linkFrom = fileBarAction(FileBarButton::LinkSources);
+    linkFromDropDown_ = new QMenu(this);
+    linkFromDropDown_->setObjectName(QStringLiteral("LinkMotoMenu"));
+    linkFrom->setMenu(linkFromDropDown_);
+    buttons_.value(linkFrom)->setPopupMode(QToolButton::InstantPopup);
+    connect(linkFrom, &QAction::triggered, this, [this] {
+        const std::string address = selectedAddress();
+        if (!address.empty()) emit linkFromWindowRequested(q(address));
+    });
     addSeparator();
 
     show_ = addButton(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("表示"));
@@ -441,6 +456,16 @@ void FolderPane::applyFileBar(const FileBarState& state) {
 void FolderPane::setCommandAvailable(FileBarButton button, bool available) {
     available_[static_cast<int>(button)] = available;
     applyFileBar(barState_);
+}
+
+void FolderPane::setLinkFromWindowAvailable(bool available) {
+    buttons_.value(fileBarAction(FileBarButton::LinkSources))
+        ->setPopupMode(available ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+}
+
+std::string FolderPane::selectedAddress() const {
+    const std::vector<FileListItem> items = selectedItems();
+    return items.size() == 1 ? items.front().subItem(5) : std::string();
 }
 
 void FolderPane::updateHistoryMenus() {
@@ -695,27 +720,40 @@ QMenu* FolderPane::makeFileMenu(bool overItem) {
     const FileListItem focused = current.isValid() ? fileModel_->item(current.row()) : FileListItem{};
     const bool webFolder = currentNode_ && listing_.data(*currentNode_).address.starts_with("http");
     const FileMenuState state = fileMenuState(selected, current.isValid() ? &focused : nullptr, webFolder, crawlRunning_);
-    // Commands of later work are shown but stay off until they have a handler.
-    auto add = [&](FileMenuItem item, const QString& text, auto slot, bool handled) {
+    // The items act as their file bar buttons do; a command of later work
+    // is shown but stays off until its button has a handler.
+    auto handled = [this](FileBarButton b) { return available_[static_cast<int>(b)]; };
+    auto add = [&](FileMenuItem item, const QString& text, bool on, auto slot) {
         QAction* a = menu->addAction(text);
-        a->setEnabled(handled && state.on(item));
-        if (handled) connect(a, &QAction::triggered, this, slot);
+        a->setEnabled(on && state.on(item));
+        connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(FileMenuItem::Open, QStringLiteral("開く(&O)"), &FolderPane::openCurrent, true);
-    add(FileMenuItem::NewWindow, QStringLiteral("別ウィンドウで開く(&N)"), &FolderPane::openCurrent, false);
-    add(FileMenuItem::OpenWith, QStringLiteral("アプリケーションから開く(&P)..."), &FolderPane::openCurrent, false);
+    auto asButton = [this](FileBarButton b) { return [this, b] { fileBarAction(b)->trigger(); }; };
+    add(FileMenuItem::Open, QStringLiteral("開く(&O)"), true, &FolderPane::openCurrent);
+    add(FileMenuItem::NewWindow, QStringLiteral("別ウィンドウで開く(&N)"), handled(FileBarButton::NewOpen),
+        asButton(FileBarButton::NewOpen));
+    add(FileMenuItem::OpenWith, QStringLiteral("アプリケーションから開く(&P)..."), false, [] {});
     menu->addSeparator();
-    add(FileMenuItem::Download, q(state.downloadCaption), &FolderPane::openCurrent, false);
-    add(FileMenuItem::SourceAndLinks, QStringLiteral("ソース + リンク先一覧(&L)"), &FolderPane::openCurrent, false);
-    add(FileMenuItem::LinkTargets, QStringLiteral("リンク先一覧(&L)"), &FolderPane::openCurrent, false);
-    add(FileMenuItem::LinkSources, QStringLiteral("リンク元一覧(&F)"), &FolderPane::openCurrent, false);
+    add(FileMenuItem::Download, q(state.downloadCaption), handled(FileBarButton::Download),
+        asButton(FileBarButton::Download));
+    add(FileMenuItem::SourceAndLinks, QStringLiteral("ソース + リンク先一覧(&L)"), handled(FileBarButton::Source),
+        asButton(FileBarButton::Source));
+    add(FileMenuItem::LinkTargets, QStringLiteral("リンク先一覧(&L)"), handled(FileBarButton::LinkTargets),
+        asButton(FileBarButton::LinkTargets));
+    // A submenu of the linking pages, rebuilt each time it opens.
+    QMenu* linkFrom = menu->addMenu(QStringLiteral("リンク元一覧(&F)"));
+    const std::string address = selected.size() == 1 ? selected.front().subItem(5) : std::string();
+    const bool linkFromOn = linkFromSubmenu_ && model_ && state.on(FileMenuItem::LinkSources) && !address.empty();
+    linkFrom->menuAction()->setEnabled(linkFromOn);
+    if (linkFromOn) linkFromSubmenu_(linkFrom, address);
     menu->addSeparator();
-    add(FileMenuItem::CopyAddress, QStringLiteral("アドレスをコピー(&C)"), &FolderPane::copyAddress, true);
+    add(FileMenuItem::CopyAddress, QStringLiteral("アドレスをコピー(&C)"), true, &FolderPane::copyAddress);
     menu->addAction(QStringLiteral("すべて選択(&A)"), this, &FolderPane::selectAllFiles);
     menu->addAction(QStringLiteral("選択の切り替え(&R)"), this, &FolderPane::invertSelection);
     menu->addSeparator();
-    add(FileMenuItem::Properties, QStringLiteral("プロパティ(&R)"), &FolderPane::openCurrent, false);
+    add(FileMenuItem::Properties, QStringLiteral("プロパティ(&R)"), handled(FileBarButton::Properties),
+        asButton(FileBarButton::Properties));
     return menu;
 }
 
@@ -757,6 +795,19 @@ void FolderPane::setFontPointSize(int points) {
 }
 
 int FolderPane::fontPointSize() const { return tree_->font().pointSize(); }
+
+void FolderPane::setFontFamily(const QString& family) {
+    for (QWidget* w : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(list_), static_cast<QWidget*>(details_)}) {
+        QFont f = w->font();
+        f.setFamily(family);
+        w->setFont(f);
+    }
+    details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
+    setViewMode(viewMode_);
+    emit displayChanged();
+}
+
+QString FolderPane::fontFamily() const { return tree_->font().family(); }
 
 void FolderPane::removeSelectedItems() {
     const std::vector<int> rows = selectedRows();
@@ -818,6 +869,14 @@ void FolderPane::addViewItems(QMenu* menu) {
         sizes->addAction(a);
         sizeItems.emplace_back(a, pt);
     }
+    font->addSeparator();
+    font->addAction(QStringLiteral("フォントの設定...(&F)"), this, [this] {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, tree_->font(), this, QStringLiteral("フォントの設定"));
+        if (!ok) return;
+        setFontFamily(chosen.family());
+        if (chosen.pointSize() > 0) setFontPointSize(chosen.pointSize());
+    });
     connect(menu, &QMenu::aboutToShow, this, [=, this] {
         const bool items = fileModel_->rowCount() > 0;
         for (const auto& [a, mode] : viewItems) {

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,8 +127,20 @@ public:
     QMenu* backMenu() const { return backMenu_; }
     QMenu* forwardMenu() const { return forwardMenu_; }
     // A command of the file bar that has a handler; the others stay off
-    // whatever the selection.
+    // whatever the selection, on the bar and in the file list's menu.
     void setCommandAvailable(FileBarButton button, bool available);
+    // The drop-down of the link-from button; the caller fills it.
+    QMenu* linkFromDropDown() const { return linkFromDropDown_; }
+    // Without the link-from window a click on its button opens the drop-down.
+    void setLinkFromWindowAvailable(bool available);
+    // Fills the file list menu's "リンク元一覧(&F)" submenu for an address.
+    using LinkFromSubmenuBuilder = std::function<void(QMenu* submenu, const std::string& address)>;
+    void setLinkFromSubmenuBuilder(LinkFromSubmenuBuilder builder) { linkFromSubmenu_ = std::move(builder); }
+    // The address of the one selected item (with "[default]"), or empty.
+    std::string selectedAddress() const;
+    // The font family of the tree and the list.
+    void setFontFamily(const QString& family);
+    QString fontFamily() const;
 
 signals:
     // Exactly one file item was selected in the list by the user.
@@ -138,6 +151,10 @@ signals:
     void previewRequested(const QString& address, const QString& referrer);
     void flashRequested(const QString& address);
     void styleSheetRequested(const QString& address);
+    // "別ウィンドウで開く": the selected items' addresses without "[default]".
+    void openElsewhereRequested(const QStringList& addresses);
+    // The link-from button itself, for the one selected item.
+    void linkFromWindowRequested(const QString& address);
     void currentFolderChanged(int folderIndex);
     // The caption mode or the font size changed (window settings).
     void displayChanged();
@@ -181,6 +198,8 @@ private:
     QHash<QAction*, QToolButton*> buttons_;  // the file bar's button of each command
     std::array<QAction*, kFileBarButtons> barActions_{};
     std::array<bool, kFileBarButtons> available_{};
+    QMenu* linkFromDropDown_ = nullptr;
+    LinkFromSubmenuBuilder linkFromSubmenu_;
     FileBarState barState_;
     QAction* show_ = nullptr;
     QAction* back_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace corvane {
@@ -13,6 +14,7 @@ namespace corvane {
 struct LinkFromPanelRow {
     std::string address;    // display form
     bool redirect = false;  // the page redirects to the address
+    std::string encoded;    // the address as the link data holds it; empty: as shown
 };
 struct LinkFromPanelRows {
     std::vector<LinkFromPanelRow> entries;
@@ -31,13 +33,21 @@ public:
     QPushButton* copyButton() const { return copy_; }
     QPushButton* openButton() const { return open_; }
 
+    // The panel's menu over the selected entry; the caller owns it.
+    QMenu* makeMenu();
+
 signals:
-    // The preview and the source view answer these.
+    // The preview and the source view answer these; addresses in encoded form.
     void openRequested(const QString& address);
     void sourceSearchRequested(const QString& address);
+    // A redirect origin of the external-link panel: show its redirect row.
+    void redirectRequested(const QString& address);
 
 private:
     void updateButtons();
+    QString selectedAddress() const;
+    bool selectedIsRedirect() const;
+
     bool colourRedirects_;
     bool failed_ = false;
     QListWidget* list_ = nullptr;

@@ -115,25 +115,28 @@ void showLinkMenuOutcome(QWidget* parent, const LinkMenuOutcome& outcome, const 
     if (outcome.openLinkFromWindow && handler.openLinkFromWindow) handler.openLinkFromWindow(outcome.address);
 }
 
+void makeLinkFromSubmenu(QMenu* submenu, const SiteModel& model, const std::string& address, LinkMenuHandler handler) {
+    QAction* window = submenu->addAction(q(kOpenLinkFromWindowCaption));
+    window->setEnabled(static_cast<bool>(handler.openLinkFromWindow));
+    if (handler.openLinkFromWindow)
+        QObject::connect(window, &QAction::triggered, submenu,
+                         [f = handler.openLinkFromWindow, address] { f(address); });
+    submenu->addSeparator();
+    rebuildOnOpen(submenu, 2, model, [address] { return address; }, LinkMenuStyle::Submenu, std::move(handler));
+}
+
 LinkRelationActions addLinkRelationMenus(QMenu* menu, const SiteModel& model, const std::string& address,
                                          LinkMenuHandler handler) {
     LinkRelationActions actions;
     QMenu* from = menu->addMenu(q(kLinkFromMenuCaption));
     actions.linkFrom = from->menuAction();
-    QAction* window = from->addAction(q(kOpenLinkFromWindowCaption));
-    window->setEnabled(static_cast<bool>(handler.openLinkFromWindow));
-    if (handler.openLinkFromWindow)
-        QObject::connect(window, &QAction::triggered, from,
-                         [f = handler.openLinkFromWindow, address] { f(address); });
-    from->addSeparator();
 
     actions.linkTo = menu->addAction(q(kLinkToMenuCaption));
     actions.linkTo->setEnabled(static_cast<bool>(handler.openLinkTo));
     if (handler.openLinkTo)
         QObject::connect(actions.linkTo, &QAction::triggered, menu,
                          [f = handler.openLinkTo, page = linkMenuFindText(address)] { f(page); });
-
-    rebuildOnOpen(from, 2, model, [address] { return address; }, LinkMenuStyle::Submenu, std::move(handler));
+    makeLinkFromSubmenu(from, model, address, std::move(handler));
     return actions;
 }
 

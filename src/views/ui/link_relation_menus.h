@@ -45,6 +45,11 @@ struct LinkRelationActions {
 LinkRelationActions addLinkRelationMenus(QMenu* menu, const SiteModel& model, const std::string& address,
                                          LinkMenuHandler handler);
 
+// Makes `submenu` the "リンク元一覧(&F)" submenu of `address`: its first
+// items "リンク元一覧を開く(&Z)" and a separator, then, rebuilt each time it
+// opens, up to 35 linking pages. `model` must outlive `submenu`.
+void makeLinkFromSubmenu(QMenu* submenu, const SiteModel& model, const std::string& address, LinkMenuHandler handler);
+
 // Makes `dropDown` the file bar's link-from drop-down: rebuilt each time it
 // opens for the address `currentAddress` gives, up to 36 linking pages.
 void attachLinkFromDropDown(QMenu* dropDown, const SiteModel& model, std::function<std::string()> currentAddress,

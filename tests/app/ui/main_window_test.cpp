@@ -5,7 +5,11 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QListView>
 #include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <chrono>
@@ -343,6 +347,8 @@ private slots:
         QTest::newRow("tree width") << 1;
         QTest::newRow("folder pane width") << 2;
         QTest::newRow("automatic link-from lists") << 3;
+        QTest::newRow("tool bar captions") << 4;
+        QTest::newRow("folder pane font") << 5;
     }
     void windowChoicesSurviveARestart() {
         QFETCH(int, choice);
@@ -357,7 +363,12 @@ private slots:
             return w;
         };
         auto centre = [](MainWindow& w) { return qobject_cast<QSplitter*>(w.folderPane()->parentWidget()); };
+        auto bar = [](MainWindow& w) { return w.findChild<QToolBar*>(QStringLiteral("toolbar")); };
         auto first = open();
+        // Any installed family other than the one shown.
+        QString family;
+        for (const QString& f : QFontDatabase::families())
+            if (f != first->folderPane()->fontFamily() && QFontDatabase::hasFamily(f)) family = f;
         QVERIFY(QTest::qWaitForWindowExposed(first.get()));
         switch (choice) {
         case 0: first->folderPane()->setViewMode(FolderPane::ViewMode::Details); break;
@@ -366,6 +377,11 @@ private slots:
         case 3:
             first->errorList()->autoBox()->setChecked(true);
             first->redirectList()->autoBox()->setChecked(true);
+            break;
+        case 4: bar(*first)->setToolButtonStyle(Qt::ToolButtonIconOnly); break;
+        case 5:
+            if (family.isEmpty()) QSKIP("this desktop has a single font");
+            first->folderPane()->setFontFamily(family);
             break;
         }
         QVERIFY(first->close());
@@ -382,6 +398,15 @@ private slots:
             QVERIFY(second->redirectList()->autoBox()->isChecked());
             QVERIFY(!second->externalLinkList()->autoBox()->isChecked());
             break;
+        case 4:
+            QCOMPARE(bar(*second)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QCOMPARE(second->restoreButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QCOMPARE(IniFile(home.file("CORVX.ini")).readString("toolbar", "customize"), std::string("2"));
+            break;
+        case 5:
+            QCOMPARE(second->folderPane()->fontFamily(), family);
+            QCOMPARE(second->folderPane()->listView()->font().family(), family);
+            break;
         }
     }
 
@@ -395,6 +420,13 @@ private slots:
         std::unique_ptr<QMenu> popup(f.window->createPopupMenu());
         QVERIFY(popup->actions().contains(f.window->menuBarAction()));
         QVERIFY(!f.window->menuBarAction()->isChecked());
+        // The same menu sets the tool bar's captions.
+        QMenu* captions = nullptr;
+        for (QAction* a : popup->actions())
+            if (a->text() == QStringLiteral("ボタンの表示(&B)")) captions = a->menu();
+        QVERIFY(captions);
+        captions->actions().at(3)->trigger();
+        QCOMPARE(f.window->findChild<QToolBar*>(QStringLiteral("toolbar"))->toolButtonStyle(), Qt::ToolButtonTextOnly);
         // The shortcut belongs to the window, not to the hidden menu.
         QVERIFY(f.window->actions().contains(f.window->menuBarAction()));
         QCOMPARE(f.window->menuBarAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));

@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QTableView>
 #include <QMenu>
@@ -10,12 +11,28 @@
 #include "views/ui/link_count_window.h"
 #include "views/ui/list_models.h"
 #include "views/ui/error_list_view.h"
+#include "views/ui/folder_pane.h"
 #include "views/ui/link_from_panel.h"
 #include "views/ui/page_list_view.h"
 #include "views/ui/site_list_view.h"
 #include "views/views_site.h"
 
 using namespace corvane;
+
+// Takes the desktop's place for web addresses.
+class DesktopStandIn : public QObject {
+    Q_OBJECT
+public:
+    DesktopStandIn() {
+        for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(scheme, this, "take");
+    }
+    ~DesktopStandIn() override {
+        for (const char* scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QStringList urls;
+public slots:
+    void take(const QUrl& url) { urls << url.toString(); }
+};
 
 // The link relations as the main window offers them on opened data.
 class LinkRelationsWindowTest : public QObject {
@@ -62,6 +79,59 @@ private slots:
         emit linkFrom->aboutToShow();
         const QStringList items = texts(linkFrom);
         QVERIFY2(items.filter(QStringLiteral("/sub/b.html")).size() == 1, qPrintable(items.join(" | ")));
+    }
+
+    // The file bar and the file list's menu act on the selected file; the
+    // commands of later work rest.
+    void theFileBarAndMenuActOnTheSelectedFile() {
+        DesktopStandIn desktop;
+        FolderPane* pane = window_->folderPane();
+        const std::string page = test::kViewsHost + "/sub/deep/c.html";
+        QVERIFY(pane->selectAddress(page));
+        const std::pair<FileBarButton, bool> buttons[] = {
+            {FileBarButton::Open, true},         {FileBarButton::NewOpen, true},
+            {FileBarButton::LinkSources, true},  {FileBarButton::Source, false},
+            {FileBarButton::LinkTargets, false}, {FileBarButton::Download, false},
+            {FileBarButton::Properties, false}};
+        for (const auto& [button, on] : buttons)
+            QVERIFY2(pane->fileBarAction(button)->isEnabled() == on, qPrintable(pane->fileBarAction(button)->text()));
+
+        pane->fileBarAction(FileBarButton::NewOpen)->trigger();
+        QCOMPARE(desktop.urls, QStringList{QString::fromStdString(page)});
+
+        QMenu* dropDown = pane->linkFromDropDown();
+        emit dropDown->aboutToShow();
+        QVERIFY2(texts(dropDown).filter(QStringLiteral("/sub/b.html")).size() == 1, qPrintable(texts(dropDown).join(" | ")));
+
+        std::unique_ptr<QMenu> menu(pane->makeFileMenu(true));
+        QMenu* linkFrom = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == QStringLiteral("リンク元一覧(&F)")) linkFrom = a->menu();
+            if (a->text() == QStringLiteral("別ウィンドウで開く(&N)")) QVERIFY(a->isEnabled());
+            if (a->text() == QStringLiteral("プロパティ(&R)")) QVERIFY(!a->isEnabled());
+        }
+        QVERIFY(linkFrom && linkFrom->menuAction()->isEnabled());
+        emit linkFrom->aboutToShow();
+        const QStringList items = texts(linkFrom);
+        QCOMPARE(items.first(), QStringLiteral("リンク元一覧を開く(&Z)"));
+        QVERIFY2(items.filter(QStringLiteral("/sub/b.html")).size() == 1, qPrintable(items.join(" | ")));
+    }
+
+    // A style sheet shows in the preview; a linking page of the site too,
+    // one elsewhere goes to the desktop's browser.
+    void filesAndLinkingPagesOpenWhereTheyBelong() {
+        DesktopStandIn desktop;
+        FolderPane* pane = window_->folderPane();
+        QVERIFY(pane->selectAddress(test::kViewsHost + "/style.css"));
+        pane->openCurrent();
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/style.css");
+
+        LinkFromPanel* panel = window_->errorList()->linkFromPanel();
+        emit panel->openRequested(QStringLiteral("http://elsewhere.test/x.html"));
+        QCOMPARE(desktop.urls, QStringList{"http://elsewhere.test/x.html"});
+        emit panel->openRequested(QString::fromStdString(test::kViewsHost + "/a.html"));
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/a.html");
+        QCOMPARE(desktop.urls.size(), 1);
     }
 
     void theErrorPanelShowsWhereTheBrokenLinkIs() {

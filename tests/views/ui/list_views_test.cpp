@@ -450,7 +450,10 @@ private slots:
         QStringList asked;
         view.setLinkFromLookup([&](const std::string& address) {
             asked << QString::fromStdString(address);
-            return LinkFromPanelRows{{{"http://site.test/from.html", false}, {"http://site.test/jump.html", true}}, {}};
+            // The panel shows display forms and hands on the encoded ones.
+            return LinkFromPanelRows{{{"http://site.test/from.html", false, ""},
+                                      {"http://site.test/跳.html", true, "http://site.test/%E8%B7%B3.html"}},
+                                     {}};
         });
         QListWidget* panel = view.linkFromPanel()->list();
         view.selectRow(0);
@@ -470,8 +473,31 @@ private slots:
         view.showLinkFrom();
         QVERIFY(view.linkFromPanel()->openButton()->isEnabled());
         view.linkFromPanel()->openButton()->click();
+        panel->setCurrentRow(1);
         emit panel->itemDoubleClicked(panel->item(1));
-        QCOMPARE(opened, (QStringList{"http://site.test/from.html", "http://site.test/jump.html"}));
+        QCOMPARE(opened, (QStringList{"http://site.test/from.html", "http://site.test/%E8%B7%B3.html"}));
+
+        // The panel's menu: a redirect origin offers its redirect row, any
+        // other entry its source, which waits for the source view.
+        auto menuTexts = [&] {
+            std::unique_ptr<QMenu> menu(view.linkFromPanel()->makeMenu());
+            QStringList out;
+            for (QAction* a : menu->actions()) out << a->text() + (a->isEnabled() ? "" : " -");
+            return out;
+        };
+        QStringList redirects;
+        connect(view.linkFromPanel(), &LinkFromPanel::redirectRequested, this,
+                [&](const QString& page) { redirects << page; });
+        QCOMPARE(menuTexts(), (QStringList{"開く(&O)", "リダイレクト元を見る(&R)", "アドレスをコピー(&C)"}));
+        {
+            std::unique_ptr<QMenu> menu(view.linkFromPanel()->makeMenu());
+            menu->actions().at(1)->trigger();
+            menu->actions().at(2)->trigger();
+        }
+        QCOMPARE(redirects, QStringList{"http://site.test/%E8%B7%B3.html"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("http://site.test/跳.html"));
+        panel->setCurrentRow(0);
+        QCOMPARE(menuTexts(), (QStringList{"開く(&O)", "ソースを開く(&S) -", "アドレスをコピー(&C)"}));
         view.selectRow(0);
         QCOMPARE(asked.size(), 3);
         // A failed lookup leaves its message as the only entry.
