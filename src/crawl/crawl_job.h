@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -76,6 +77,9 @@ struct CrawlJob {
     bool recheck = false;              // re-check the error list (resume is set too)
     bool resumeSaved = false;          // resume of named saved data
     OpenedData opened;                 // for the description file and url.tmp
+    // Records collect this long before they go to the files together: a
+    // write per record and file would cost a tenth of a fast crawl.
+    std::chrono::milliseconds recordInterval{50};
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> skipRequested{false};

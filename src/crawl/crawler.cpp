@@ -17,9 +17,6 @@
 namespace corvane {
 namespace {
 
-// How long the data files collect records before they are written.
-constexpr std::chrono::milliseconds kRecordInterval{50};
-
 // The folder step reports through the run's observer.
 class FolderProgressToObserver : public FolderProgress {
 public:
@@ -135,7 +132,11 @@ void CrawlRun::openRun() {
     files_ = std::make_unique<SiteDataWriter>(folder, RunFiles{job_.resume, job_.recheck});
     // A write a record and file cost a tenth of a fast crawl; the files
     // take whole records at the end of an interval instead.
-    files_->collectRecords(kRecordInterval);
+    if (job_.resume) {
+        const auto stored = description_->read().finished;
+        files_->setFinished(stored ? *stored : static_cast<long long>(model_.pages().size()));
+    }
+    files_->collectRecords(job_.recordInterval);
     links_ = std::make_unique<LinkRecorder>(model_, *files_);
 
     if (model_.iconNames.empty()) {
@@ -196,6 +197,7 @@ void CrawlRun::mainLoop() {
     while (!model_.queue.empty() && !job_.stopping()) {
         // Records that cannot be written end the run: going on would report
         // pages that the data does not hold.
+        files_->setFinished(finished);
         files_->flushIfDue();
         const std::string entry = model_.queue.front();
         ++passes;
@@ -238,6 +240,7 @@ void CrawlRun::mainLoop() {
         observer_.progress({finished, queued, crawlPercent(finished, queued), false});
     }
     description_->writeFinished(finished);
+    files_->setFinished(finished);
 }
 
 void CrawlRun::finishRun() {

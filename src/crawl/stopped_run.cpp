@@ -1,5 +1,7 @@
 #include "crawl/stopped_run.h"
 
+#include <algorithm>
+
 #include "common/datetime.h"
 #include "common/linefile.h"
 #include "url/url_parts.h"
@@ -7,6 +9,7 @@
 #include "sitedata/data_files.h"
 #include "sitedata/field_forms.h"
 #include "sitedata/link_lines.h"
+#include "sitedata/run_checkpoint.h"
 #include "sitedata/run_description.h"
 #include "sitedata/site_data_reader.h"
 
@@ -41,6 +44,12 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
     if (!fs::exists(description, ec)) return std::nullopt;
     RunDescription desc = DescriptionFile(description).read();
     if (desc.url.empty()) return std::nullopt;
+    // A killed run's files stop at different moments; they go back to one
+    // before anything is read. The description's count lags by up to a second.
+    if (const auto finished = settleInterruptedRun(dataFolder, true); finished && finished != desc.finished) {
+        DescriptionFile(description).writeFinished(*finished);
+        desc.finished = finished;
+    }
 
     DataIdentity identity = model.identity;
     model.clear();
@@ -119,7 +128,7 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
     StoppedRun run;
     run.startAddress = desc.url;
     run.description = desc;
-    run.finished = desc.finished.value_or(static_cast<long long>(model.pages().size()));
+    run.finished = std::max(desc.finished.value_or(0), static_cast<long long>(model.pages().size()));
     return run;
 }
 

@@ -12,6 +12,7 @@
 #include "sitedata/folder_order.h"
 #include "sitedata/load_texts.h"
 #include "sitedata/record_file.h"
+#include "sitedata/run_checkpoint.h"
 #include "sitedata/run_description.h"
 #include "sitedata/sorted_set.h"
 
@@ -125,6 +126,12 @@ void finaliseTemporaryData(const fs::path& dir, SiteDataProgress& progress) {
         SiteDataProgress& p;
         ~Close() { p.close(); }
     } close{progress};
+
+    // A killed run's files go back to one moment first; what follows
+    // changes them, so their checkpoint goes.
+    if (const auto finished = settleInterruptedRun(dir, false))
+        DescriptionFile(dir / datafile::kDescription).writeFinished(*finished);
+    removeCheckpoint(dir);
 
     progress.text(loadtext::finaliseStep(1, kSteps));
     std::optional<std::size_t> folderCount;

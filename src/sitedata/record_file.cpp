@@ -1,6 +1,9 @@
 #include "sitedata/record_file.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 
 #include "common/encoding.h"
@@ -17,15 +20,57 @@ bool hasLineBreak(std::string_view line) {
     return line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos;
 }
 
+WriteCall& writeCall() {
+    static WriteCall call;
+    return call;
+}
+
 }  // namespace
 
+void setWriteCall(WriteCall call) { writeCall() = std::move(call); }
+
+bool writeAll(int fd, std::string_view data) {
+    const WriteCall& call = writeCall();
+    while (!data.empty()) {
+        const long n = call ? call(fd, data.data(), data.size()) : ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 RecordWriter::RecordWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
-    file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-    if (!file_) throw WriteError("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+    fd_ = ::open(path.c_str(), flags, 0666);
+    if (fd_ < 0) throw WriteError("ファイルを開けません: " + path.string() + " (" + reason() + ")");
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 RecordWriter::~RecordWriter() {
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void RecordWriter::writeOut(std::string_view bytes) {
+    if (writeAll(fd_, bytes)) {
+        size_ += bytes.size();
+        return;
+    }
+    const std::string why = reason();
+    // What got out of a failed write is part of a record: take it back.
+    if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+        // The file keeps the part; readers and a resume cut it off.
+    }
+    // Kept for close(), so that a record lost here is not forgotten.
+    failure_ = "ファイルに書き込めません: " + path_.string() + " (" + why + ")";
+    throw WriteError(failure_);
 }
 
 void RecordWriter::add(std::string_view line) {
@@ -47,7 +92,7 @@ void RecordWriter::write(std::initializer_list<std::string_view> lines) {
 void RecordWriter::writeLine(std::string_view line) {
     // Link lines by the hundred thousand: while held, straight to the
     // pending bytes, the line and its break converted alike.
-    if (holds_ > 0 && file_ && !hasLineBreak(line)) {
+    if (holds_ > 0 && fd_ >= 0 && !hasLineBreak(line)) {
         appendCp932(pending_, line);
         pending_ += "\r\n";
         return;
@@ -62,18 +107,13 @@ void RecordWriter::write(const std::vector<std::string>& lines) {
 }
 
 void RecordWriter::commit() {
-    if (!file_) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
+    if (fd_ < 0) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
     // One conversion per record: ASCII records skip the converter entirely.
     if (holds_ > 0) {
         appendCp932(pending_, record_);
         return;
     }
-    const std::string bytes = utf8ToCp932(record_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
-        // Kept for close(), so that a record lost here is not forgotten.
-        failure_ = "ファイルに書き込めません: " + path_.string() + " (" + reason() + ")";
-        throw WriteError(failure_);
-    }
+    writeOut(utf8ToCp932(record_));
 }
 
 void RecordWriter::hold() { ++holds_; }
@@ -85,28 +125,24 @@ void RecordWriter::release() {
 
 void RecordWriter::writePending() {
     if (pending_.empty()) return;
-    if (!file_) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
+    if (fd_ < 0) throw WriteError("閉じたファイルには書き込めません: " + path_.string());
     std::string bytes;
     bytes.swap(pending_);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
-        failure_ = "ファイルに書き込めません: " + path_.string() + " (" + reason() + ")";
-        throw WriteError(failure_);
-    }
+    writeOut(bytes);
 }
 
 void RecordWriter::close() {
-    if (!file_) return;
-    if (!failure_.empty()) {
-        std::fclose(file_);
-        file_ = nullptr;
-        throw WriteError(failure_);
-    }
+    if (fd_ < 0) return;
+    struct Closer {
+        int& fd;
+        ~Closer() {
+            ::close(fd);
+            fd = -1;
+        }
+    } closer{fd_};
+    if (!failure_.empty()) throw WriteError(failure_);
     holds_ = 0;
     writePending();
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0)
-        throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + reason() + ")");
 }
 
 std::vector<std::string> splitWholeLines(std::string_view cp932Bytes) {

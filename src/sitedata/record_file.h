@@ -1,5 +1,6 @@
 #pragma once
-#include <cstdio>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -9,9 +10,18 @@
 // Data files made of fixed-size records of CR LF lines in code page 932.
 namespace corvane {
 
-// Keeps one data file open for a run and appends whole records: each record
-// goes to the system in one write followed by a flush, so a run killed at
-// any moment leaves the file complete up to its last whole record.
+// The system's write(2), which tests replace to cut writes short, fail them
+// or freeze the files as a kill would. Returns the bytes written or -1 with
+// errno set.
+using WriteCall = std::function<long(int fd, const char* data, std::size_t size)>;
+void setWriteCall(WriteCall call);  // empty: the system's own
+// Writes all of `data` through the write call; false with errno set.
+bool writeAll(int fd, std::string_view data);
+
+// Keeps one data file open for a run and appends whole records. A write
+// that fails part-way is taken back, so the file never ends in part of a
+// record the program knows of; a kill in the middle of a write can still
+// leave one, which readers and a resumed run cut off (see run_checkpoint.h).
 class RecordWriter {
 public:
     enum class Mode { Create, Append };
@@ -33,15 +43,21 @@ public:
     void release();
     // Throws when the last data cannot be written; the destructor closes quietly.
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     const std::filesystem::path& path() const { return path_; }
+    // The bytes of the file that hold whole records.
+    std::uint64_t size() const { return size_; }
+    // A write failed: records of it are lost.
+    bool failed() const { return !failure_.empty(); }
 
 private:
     void add(std::string_view line);
     void commit();
     void writePending();
+    void writeOut(std::string_view bytes);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
     std::filesystem::path path_;
     std::string record_;
     int holds_ = 0;

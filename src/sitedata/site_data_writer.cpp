@@ -1,5 +1,7 @@
 #include "sitedata/site_data_writer.h"
 
+#include <optional>
+
 #include "common/error.h"
 #include "sitedata/checked_lines.h"
 #include "sitedata/data_files.h"
@@ -47,6 +49,8 @@ SiteDataWriter::SiteDataWriter(const SiteDataFolder& folder, RunFiles mode) {
         for (auto key : datafile::kInitialIconKeys) icons_->writeLine(key);
     folderWork_ = open(folder, datafile::kFolderWork, mode.recheck ? Mode::Append : Mode::Create);
     folderLog_ = open(folder, datafile::kFolderLog, Mode::Create);
+    checkpoint_ = std::make_unique<CheckpointWriter>(folder.path());
+    folder_ = folder.path();
 }
 
 SiteDataWriter::~SiteDataWriter() = default;
@@ -71,7 +75,21 @@ void SiteDataWriter::forEachFile(Step step) {
             if (firstFailure.empty()) firstFailure = e.what();
         }
     }
-    if (!firstFailure.empty()) throw Error(firstFailure);
+    if (!firstFailure.empty()) throw WriteError(firstFailure);
+}
+
+void SiteDataWriter::writeCheckpoint() {
+    std::vector<std::pair<std::string, std::uint64_t>> sizes;
+    for (auto* w : {&links_, &links2_, &links3_, &links4_, &mail_, &list_, &binList_, &outerList_,
+                    &redirect_, &errata_, &requests_, &dequeued_, &checked_, &icons_, &folderWork_,
+                    &folderLog_}) {
+        if (!*w) continue;
+        // A file that lost records no longer matches the others: the last
+        // checkpoint stays the moment to go back to.
+        if ((*w)->failed()) return;
+        sizes.emplace_back((*w)->path().filename().string(), (*w)->size());
+    }
+    checkpoint_->write(finished_, sizes);
 }
 
 void SiteDataWriter::collectRecords(std::chrono::milliseconds interval) {
@@ -80,6 +98,8 @@ void SiteDataWriter::collectRecords(std::chrono::milliseconds interval) {
     interval_ = interval;
     lastFlush_ = std::chrono::steady_clock::now();
     forEachFile([](RecordWriter& w) { w.hold(); });
+    // The files as the run found them: a kill before the first flush goes back here.
+    writeCheckpoint();
 }
 
 void SiteDataWriter::flushIfDue() {
@@ -91,10 +111,22 @@ void SiteDataWriter::flushIfDue() {
         w.release();
         w.hold();
     });
+    writeCheckpoint();
 }
 
 void SiteDataWriter::close() {
-    forEachFile([](RecordWriter& w) { w.close(); });
+    std::optional<WriteError> failure;
+    try {
+        forEachFile([](RecordWriter& w) { w.close(); });
+    } catch (const Error& e) {
+        failure.emplace(e.what());
+    }
+    // Files closed whole agree with each other, and a checkpoint left behind
+    // would cut off what other commands add to them later. After a failure
+    // it stays: a resume goes back to it.
+    if (failure) throw *failure;
+    checkpoint_.reset();
+    removeCheckpoint(folder_);
 }
 
 }  // namespace corvane

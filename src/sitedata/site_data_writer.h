@@ -9,6 +9,7 @@
 #include "sitedata/external_link_record.h"
 #include "sitedata/page_record.h"
 #include "sitedata/record_file.h"
+#include "sitedata/run_checkpoint.h"
 #include "sitedata/redirect_record.h"
 #include "sitedata/resource_record.h"
 #include "sitedata/site_data_folder.h"
@@ -65,8 +66,11 @@ public:
     // interval's records, never part of one.
     void collectRecords(std::chrono::milliseconds interval);
     // Call where the files agree with each other (between queue entries).
-    // Throws the first failure after trying every file.
+    // Throws the first failure after trying every file. A flush that
+    // reached every file is noted in the run's checkpoint.
     void flushIfDue();
+    // The queue entries dealt with, noted with each checkpoint.
+    void setFinished(long long finished) { finished_ = finished; }
 
     // Closes every file; throws the first failure after trying them all.
     void close();
@@ -76,7 +80,12 @@ private:
     template <class Step>
     void forEachFile(Step step);
 
+    void writeCheckpoint();
+
     bool collecting_ = false;
+    long long finished_ = 0;
+    std::unique_ptr<CheckpointWriter> checkpoint_;
+    std::filesystem::path folder_;
     std::chrono::milliseconds interval_{};
     std::chrono::steady_clock::time_point lastFlush_{};
     std::unique_ptr<RecordWriter> links_, links2_, links3_, links4_, mail_, list_, binList_,

@@ -15,6 +15,9 @@ std::string LocalHttpServer::Seen::value(const std::string& name) const {
 }
 
 LocalHttpServer::LocalHttpServer(std::string host) : host_(std::move(host)) {
+    // Headers and body go out in separate writes: without this every answer
+    // waits for the client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(mutex_);
         seen_.push_back({req.method, req.target, req.version, req.headers});
