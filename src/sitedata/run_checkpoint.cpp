@@ -110,7 +110,7 @@ void CheckpointWriter::write(long long finished, const std::vector<std::pair<std
     const std::string text = slotText(c);
     if (text.size() > kCheckpointSlot) throw WriteError("ファイルに書き込めません: " + path_.string());
     // Slots alternate, so the newest sound one survives a write cut short.
-    const off_t at = static_cast<off_t>((sequence_ % 2) * kCheckpointSlot);
+    const off_t at = static_cast<off_t>(((sequence_ + 1) % 2) * kCheckpointSlot);
     if (::lseek(fd_, at, SEEK_SET) != at || !writeAll(fd_, text))
         throw WriteError("ファイルに書き込めません: " + path_.string() + " (" + std::strerror(errno) + ")");
 }

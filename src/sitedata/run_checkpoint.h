@@ -40,7 +40,7 @@ private:
     std::filesystem::path path_;
 };
 
-inline constexpr std::size_t kCheckpointSlot = 2048;
+inline constexpr std::size_t kCheckpointSlot = 1024;
 
 // The newest sound slot of the folder's checkpoint; nullopt when there is none.
 std::optional<RunCheckpoint> readCheckpoint(const std::filesystem::path& dataFolder);

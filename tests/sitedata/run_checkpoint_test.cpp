@@ -27,7 +27,7 @@ TEST(RunCheckpointTest, TheNewestSoundSlotWinsAndATornOneIsPassedOver) {
     EXPECT_EQ(readCheckpoint(dir.path()), (RunCheckpoint{3, 3, {{"List.cvx", 30}}}));
     // A write of the newest slot cut short: its checksum no longer matches.
     std::string bytes = readFileBytes(dir.path() / "Ckpt.cvx");
-    bytes[kCheckpointSlot + 12] ^= 1;
+    bytes[12] ^= 1;
     writeFileBytes(dir.path() / "Ckpt.cvx", bytes);
     EXPECT_EQ(readCheckpoint(dir.path()), (RunCheckpoint{2, 2, {{"List.cvx", 20}}}));
     removeCheckpoint(dir.path());

@@ -245,7 +245,7 @@ private slots:
         const auto failure = std::find_if(f.prompter.asked.begin(), f.prompter.asked.end(),
                                           [](auto& a) { return a.icon == PromptIcon::Error; });
         QVERIFY(failure != f.prompter.asked.end());
-        QVERIFY(failure->text.find("ファイルに書き込めません") != std::string::npos);
+        QVERIFY2(failure->text.find("ファイルに書き込めません") != std::string::npos, failure->text.c_str());
         QVERIFY(f.window->statusLine().contains(QStringLiteral("ファイルに書き込めません")));
     }
 
