@@ -365,6 +365,8 @@ int continueRun(bool recheck, std::vector<std::string> args, AnswerRule rule, st
         prompter.setBeforePrint([&progress] { progress.flushLines(); });
         SiteModel model;
         CrawlControl control(folder, model, prompter, progress);
+        // Held for the whole command: reading the run may cut a killed one's files.
+        if (!control.takeDataFolder()) return kExitFailed;
         // A process has no memory of unsaved changes: the data folder's
         // description says whether it already continues that saved data.
         if (named && continuesUnsaved(control.dataFolder(), args[0])) {

@@ -2,6 +2,7 @@
 
 #include "crawl/crawler.h"
 #include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
 #include "url/url_encoding.h"
 
 namespace corvane {

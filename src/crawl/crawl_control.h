@@ -97,6 +97,7 @@ enum class StartResult {
 };
 
 struct LoadResult;
+class DataFolderLock;
 
 class CrawlControl {
 public:
@@ -148,6 +149,9 @@ public:
     // Restores the crawl state of the run left in the data folder, as a
     // resume needs it: false when there is none to continue.
     bool restoreStoppedRun();
+    // Takes the data folder for this control until its run is finished; a
+    // folder that another run or process holds is refused with a box.
+    bool takeDataFolder();
     // Takes over the data the window has just loaded (call it after every
     // load), so that its stopped run can be resumed or its errors
     // re-checked. Saved data is then carried back into the data folder when
@@ -207,6 +211,7 @@ private:
     // The folder structure of the last run, extended by a re-check.
     std::shared_ptr<FolderStructure> folders_;
     std::thread thread_;
+    std::unique_ptr<DataFolderLock> lock_;  // from a run's preparation to its finish
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "crawl/stopped_run.h"
 #include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
 #include "sitedata/folder_structure.h"
 #include "sitedata/run_preparation.h"
 #include "sitedata/saved_data_restore.h"
@@ -47,8 +48,25 @@ CrawlSettings crawlSettingsFrom(const Settings& s) {
 
 }  // namespace
 
+bool CrawlControl::takeDataFolder() {
+    if (lock_) return true;
+    try {
+        lock_ = DataFolderLock::take(dataFolder());
+    } catch (const std::exception& e) {
+        prompter_.ask(controlPrompt(e.what(), kCannotStartCaption, PromptIcon::Error));
+        return false;
+    }
+    if (!lock_) prompter_.ask(controlPrompt(dataFolderBusyText(dataFolder()), kCannotStartCaption, PromptIcon::Error));
+    return lock_ != nullptr;
+}
+
 bool CrawlControl::prepare() {
     job_.reset();
+    if (!takeDataFolder()) {
+        resumeMode_ = false;
+        recheckMode_ = false;
+        return false;
+    }
     ready_ = false;
     observer_.runPreparing(resumeMode_, recheckMode_);
     // The run's data is prepared apart, so that a failure leaves the shown
@@ -64,6 +82,7 @@ bool CrawlControl::prepare() {
         if (recheckMode_) prepareErrorRecheck(run_, dataFolder());
     } catch (const std::exception& e) {
         takeBackFromRun();
+        lock_.reset();
         ready_ = true;
         resumeMode_ = false;
         recheckMode_ = false;
@@ -137,6 +156,8 @@ std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
 }
 
 bool CrawlControl::restoreStoppedRun() {
+    // Reading a stopped run cuts a killed one's files back: not under a run.
+    if (!takeDataFolder()) return false;
     std::optional<StoppedRun> run = loadStoppedRun(dataFolder(), model_);
     if (!run) return false;
     const RunDescription& d = run->description;

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "config/address_history.h"
 #include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
 #include "url/url_encoding.h"
 
 // The end of a run: counts and sizes, history, identity of the data, the
@@ -31,6 +32,7 @@ RunSummary CrawlControl::finish() {
     if (!job_) return summary;
     model_ = std::move(run_);
     run_ = SiteModel();
+    lock_.reset();
     CrawlJob& job = *job_;
     finishedCount_ = job.finishedCount;
     remainingCount_ = std::max(0LL, job.remainingCount);

@@ -7,6 +7,7 @@
 #include "sitedata/folder_structure.h"
 #include "sitedata/folder_tree.h"
 #include "sitedata/checked_lines.h"
+#include "sitedata/data_folder_lock.h"
 #include "sitedata/data_files.h"
 #include "sitedata/folder_lines.h"
 #include "sitedata/folder_order.h"
@@ -126,6 +127,10 @@ void finaliseTemporaryData(const fs::path& dir, SiteDataProgress& progress) {
         SiteDataProgress& p;
         ~Close() { p.close(); }
     } close{progress};
+
+    // Not under a run that still writes the files.
+    const auto lock = DataFolderLock::take(dir);
+    if (!lock) throw Error(dataFolderBusyText(dir));
 
     // A killed run's files go back to one moment first; what follows
     // changes them, so their checkpoint goes.

@@ -384,3 +384,46 @@ TEST(CrawlCli, InterruptedRunSavedUnderANameResumesByItsName) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// One run at a time in a program folder, whichever process asks: a second
+// crawl, a resume and opening the last run are refused while one runs, and
+// all work again once it has ended.
+TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
+    test::TempDir site;
+    writeChainSite(site.path(), 400);
+    Nginx nginx(site.path());
+    test::TempDir home;
+    std::vector<Outcome> refused;
+    bool sent = false;
+    Outcome first = runCli(home.path(), {"crawl", "--window", "1", nginx.url("/p0.html")},
+                           [&](const std::string& line, pid_t pid) {
+                               if (sent || !line.ends_with(" の解析完了")) return;
+                               // Held still, so that it cannot end before the others ask.
+                               kill(pid, SIGSTOP);
+                               for (std::vector<std::string> args : {std::vector<std::string>{"crawl", nginx.url("/p1.html")},
+                                                                     {"resume"}, {"open", "--last"}})
+                                   refused.push_back(runCli(home.path(), args));
+                               kill(pid, SIGINT);
+                               kill(pid, SIGCONT);
+                               sent = true;
+                           });
+    ASSERT_TRUE(sent) << first.err;
+    EXPECT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(refused.size(), 3u);
+    for (const Outcome& o : refused) {
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("このデータフォルダは別の探査または処理が使用中です。"), std::string::npos) << o.err;
+    }
+    // The first run's data is whole: the refused commands left it alone.
+    EXPECT_GE(readPageRecords(home.path() / "_TemporaryData" / datafile::kList).size(), 1u);
+    const Outcome resumed = runCli(home.path(), {"resume"});
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("ページ数 400\n"), std::string::npos) << resumed.out;
+    EXPECT_EQ(runCli(home.path(), {"open", "--last"}).status, 0);
+}
+
+}  // namespace
+}  // namespace corvane
