@@ -48,6 +48,11 @@ SaveAsResult saveAs(SaveContext& ctx, const SaveAsRequest& request) {
 
     const fs::path folder = fs::absolute(request.folder).lexically_normal();
     const fs::path target = folder / name;
+    if (auto other = registry.findByFolder(target)) {
+        show(ctx.prompter, "フォルダ“" + folderText(target) + kFolderInUseMiddle + other->name + kFolderInUseSuffix,
+             kDuplicateNameCaption, PromptIcon::Warning);
+        return SaveAsResult::AskAgain;
+    }
     std::string failure;
     if (!saveSiteData(ctx, name, target, failure)) {
         show(ctx.prompter, kSaveFailed + (": " + failure), kError, PromptIcon::Error);
