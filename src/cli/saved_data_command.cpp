@@ -211,7 +211,7 @@ int rename(std::vector<std::string> args, AnswerRule rule, std::ostream& out, st
     if (!takeFolder(args, folderArg) || args.size() != 2 || hasOption(args)) return usage(err);
     Session s = startSession(err);
     ConsolePrompter prompter(err, rule);
-    std::string name = args[0];
+    const std::string& name = args[0];
     auto entry = s.registry.find(name);
     if (!entry) {
         err << "corvane-cli: 「" << name << "」は登録されていません。\n";
@@ -222,22 +222,13 @@ int rename(std::vector<std::string> args, AnswerRule rule, std::ostream& out, st
         err << "corvane-cli: 新しい名前か --folder を指定して下さい。\n";
         return kExitUsage;
     }
-    if (newName) {
-        ChangeOutcome r = renameSavedData(s.registry, entry->name, args[1], prompter);
-        if (!r.changed) {
-            if (!r.disabledReason.empty()) err << "corvane-cli: " << r.disabledReason << "\n";
-            return kExitFailed;
-        }
-        name = args[1];
+    // One call: a move refused after the rename would leave it half done.
+    ChangeOutcome r = changeSavedData(s.registry, entry->name, args[1], folderArg, prompter);
+    if (!r.changed) {
+        if (!r.disabledReason.empty()) err << "corvane-cli: " << r.disabledReason << "\n";
+        return kExitFailed;
     }
-    if (!folderArg.empty()) {
-        ChangeOutcome r = moveSavedData(s.registry, name, folderArg, prompter);
-        if (!r.changed) {
-            if (!r.disabledReason.empty()) err << "corvane-cli: " << r.disabledReason << "\n";
-            return kExitFailed;
-        }
-    }
-    out << s.registry.folderOf(name).string() << "\n";
+    out << s.registry.folderOf(args[1]).string() << "\n";
     return kExitOk;
 }
 

@@ -94,7 +94,9 @@ std::optional<std::string> DataFileStore::readBytes(std::string_view name, bool*
 
 std::vector<std::string> DataFileStore::readLines(std::string_view name) {
     auto bytes = readBytes(name);
-    return bytes ? splitWholeLines(*bytes) : std::vector<std::string>{};
+    if (!bytes) return {};
+    checkRecordCount(*bytes, datafile::recordShape(name));
+    return splitWholeLines(*bytes);
 }
 
 void DataFileStore::writeBack(std::string_view name, const std::vector<std::string>& lines) {

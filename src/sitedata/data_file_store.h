@@ -39,6 +39,8 @@ public:
     // Throws ExpandError for a bad .cvz, corvane::Error for an unreadable .cvx.
     std::optional<std::string> readBytes(std::string_view name, bool* compressFailed = nullptr);
     // The whole lines as UTF-8 (see splitWholeLines); empty when absent.
+    // Throws corvane::Error, before splitting, when the file holds more
+    // records than its size allows (datafile::recordShape).
     std::vector<std::string> readLines(std::string_view name);
 
     // A list changed while loading: plain for the temporary data, else

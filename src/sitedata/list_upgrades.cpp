@@ -146,6 +146,21 @@ PageListForm pageListForm(const std::vector<std::string>& lines) {
     return PageListForm::Short;
 }
 
+PageListForm pageListForm(std::string_view bytes) {
+    std::size_t start = 0;
+    for (int i = 0; i < 7; ++i) {
+        const auto lf = bytes.find('\n', start);
+        if (lf == std::string_view::npos) return PageListForm::Short;
+        start = lf + 1;
+    }
+    // Only a whole eighth line counts, as in the split lines.
+    if (bytes.find('\n', start) == std::string_view::npos) return PageListForm::Short;
+    const std::string_view line8 = bytes.substr(start);
+    if (line8.starts_with(kDescriptionMark)) return PageListForm::Encoded;
+    if (line8.starts_with(kOldDescriptionMark)) return PageListForm::Plain;
+    return PageListForm::Short;
+}
+
 PageListRead readPageList(const std::vector<std::string>& lines) {
     PageListRead out;
     out.form = pageListForm(lines);

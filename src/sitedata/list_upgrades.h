@@ -28,6 +28,8 @@ enum class PageListForm {
 };
 // Decided by line 8 of the first record.
 PageListForm pageListForm(const std::vector<std::string>& lines);
+// The same from the list's bytes, before they are split into lines.
+PageListForm pageListForm(std::string_view cp932Bytes);
 
 struct PageListRead {
     PageListForm form = PageListForm::Encoded;

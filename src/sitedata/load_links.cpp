@@ -41,7 +41,9 @@ std::optional<std::vector<std::string>> readLargeLinkFile(ListLoadContext& c, st
         try {
             auto bytes = c.files.readBytes(name, &compressFailed);
             if (compressFailed) showLoadError(c.prompter, loadtext::linkCompressFailed(stem));
-            return bytes ? splitWholeLines(*bytes) : std::vector<std::string>{};
+            if (!bytes) return std::vector<std::string>{};
+            checkRecordCount(*bytes, datafile::recordShape(name));
+            return splitWholeLines(*bytes);
         } catch (const ExpandError& e) {
             if (e.failure() != ExpandFailure::OutOfMemory) throw;
         }
@@ -49,7 +51,7 @@ std::optional<std::vector<std::string>> readLargeLinkFile(ListLoadContext& c, st
         const fs::path file = work.path() / (stem == "Links3" ? "Tmp3" : "Tmp4");
         c.files.expandTo(name, file);
         try {
-            return readWholeLines(file);
+            return readRecordLines(file, datafile::recordShape(name));
         } catch (const Error&) {
             showLoadError(c.prompter, loadtext::linkReadFailed(stem));
             return std::nullopt;

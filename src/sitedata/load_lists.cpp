@@ -81,6 +81,9 @@ bool loadPages(ListLoadContext& c, SiteModel& model) {
         std::optional<std::string> bytes = c.files.readBytes(datafile::kList);
         if (!bytes) throw Error("no page list");
         if (!c.source.description.checkListCvx) repaired = repairLineBreaks(*bytes);
+        checkRecordCount(*bytes, pageListForm(std::string_view(*bytes)) == PageListForm::Short
+                                     ? datafile::kShortPageShape
+                                     : datafile::kPageShape);
         lines = splitWholeLines(*bytes);
         bytes.reset();
         read = readPageList(lines);

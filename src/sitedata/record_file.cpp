@@ -156,9 +156,31 @@ std::vector<std::string> readWholeLines(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord) {
-    auto lines = readWholeLines(path);
-    lines.resize(lines.size() - lines.size() % linesPerRecord);
+    return readRecordLines(path, datafile::RecordShape{linesPerRecord, 0});
+}
+
+std::vector<std::string> readRecordLines(const std::filesystem::path& path, const datafile::RecordShape& shape) {
+    const std::string bytes = readFileBytes(path);
+    checkRecordCount(bytes, shape);
+    auto lines = splitWholeLines(bytes);
+    lines.resize(lines.size() - lines.size() % shape.lines);
     return lines;
+}
+
+void checkRecordCount(std::string_view bytes, const datafile::RecordShape& shape) {
+    if (shape.minFieldBytes == 0 || shape.lines == 0 || bytes.empty()) return;
+    std::size_t lines = 0;
+    std::size_t lineEnds = 0;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
+        ++lines;
+        lineEnds += p > begin && p[-1] == '\r' ? 2 : 1;
+    }
+    const std::size_t fields = bytes.size() - lineEnds;
+    if (lines / shape.lines > fields / shape.minFieldBytes)
+        throw Error("ファイルの大きさに対して記録が多すぎます（" + std::to_string(lines) + " 行、" +
+                    std::to_string(bytes.size()) + " バイト）");
 }
 
 }  // namespace corvane

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sitedata/data_files.h"
+
 // Data files made of fixed-size records of CR LF lines in code page 932.
 namespace corvane {
 
@@ -73,5 +75,13 @@ std::vector<std::string> splitWholeLines(std::string_view cp932Bytes);
 
 // The lines of the whole records of a file: a trailing part record is cut.
 std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord);
+// The same, refused by checkRecordCount first.
+std::vector<std::string> readRecordLines(const std::filesystem::path& path, const datafile::RecordShape& shape);
+
+// Throws corvane::Error when the bytes hold more whole records than their
+// size allows for records of `shape`, as a flood of empty lines does. Runs
+// before the lines are split, in one pass and without a copy: each line
+// costs far more in memory than its bytes.
+void checkRecordCount(std::string_view cp932Bytes, const datafile::RecordShape& shape);
 
 }  // namespace corvane

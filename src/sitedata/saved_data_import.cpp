@@ -32,12 +32,15 @@ bool importSavedData(SavedDataRegistry& registry, const fs::path& descriptionFil
     if (isReservedName(name)) return refuse(prompter, kUnusableName, kBackupOnlyCaption);
     if (std::string why = nameRefusal(name); !why.empty()) return refuse(prompter, why, kBackupOnlyCaption);
     if (registry.find(name)) return refuse(prompter, "「" + name + kImportTakenSuffix, kImportTakenCaption);
+    const std::string folder = folderText(file.parent_path());
+    if (auto other = registry.findByFolder(folder))
+        return refuse(prompter, "フォルダ“" + folder + kFolderInUseMiddle + other->name + kFolderInUseSuffix,
+                      kImportTakenCaption);
 
     IniEntries keys = IniFile(file).entries(kDescriptionSection);
     const std::string* url = findEntry(keys, "URL");
     if (!url || url->empty())
         return refuse(prompter, "ファイル " + file.string() + " には開始アドレス（URL）がありません。", kBackupOnlyCaption);
-    const std::string folder = folderText(file.parent_path());
     setEntry(keys, "data_path", folder);
     registry.writeDescription(name, keys);
     registry.put(name, folder, true);

@@ -10,8 +10,9 @@ namespace corvane {
 
 // The file's name without ".exp" is the name, its folder the data folder.
 // Refuses "_TemporaryData" (the temporary data's backup description), a
-// name already registered, a name that cannot be used, and a file without
-// a "site_data" section holding a start address. On success the entry
+// name already registered, a name that cannot be used, a folder that
+// another entry uses, and a file without a "site_data" section holding a
+// start address. On success the entry
 // goes to the top of the list with the file's keys as its section.
 bool importSavedData(SavedDataRegistry& registry, const std::filesystem::path& descriptionFile, Prompter& prompter);
 

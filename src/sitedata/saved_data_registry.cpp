@@ -29,6 +29,13 @@ std::string folderText(const std::filesystem::path& path) {
     return s;
 }
 
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec) && !ec;
+}
+
 bool folderContains(const std::filesystem::path& outer, const std::filesystem::path& inner) {
     std::error_code ec;
     const auto o = std::filesystem::weakly_canonical(outer, ec);
@@ -72,6 +79,12 @@ std::vector<SavedDataEntry> SavedDataRegistry::list() const {
 std::optional<SavedDataEntry> SavedDataRegistry::find(std::string_view name) const {
     for (auto& e : list())
         if (equalsNoCase(e.name, name)) return e;
+    return std::nullopt;
+}
+
+std::optional<SavedDataEntry> SavedDataRegistry::findByFolder(const std::filesystem::path& folder) const {
+    for (auto& e : list())
+        if (sameFolder(e.folder, folder)) return e;
     return std::nullopt;
 }
 

@@ -33,6 +33,9 @@ public:
     std::vector<SavedDataEntry> list() const;
     // The entry whose name matches without regard to case.
     std::optional<SavedDataEntry> find(std::string_view name) const;
+    // The entry whose data folder is `folder`. Two entries must never share
+    // one: deleting either would delete the other's files.
+    std::optional<SavedDataEntry> findByFolder(const std::filesystem::path& folder) const;
 
     // The data folder of a name: `data_path` of its section, else the
     // folder under "saved data", else the program folder + name.
@@ -59,6 +62,9 @@ private:
 
 // Returns `path` as text without a final separator (the root stays "/").
 std::string folderText(const std::filesystem::path& path);
+
+// True when the two paths name one folder.
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // True when `inner` is `outer` or lies below it, symbolic links resolved.
 bool folderContains(const std::filesystem::path& outer, const std::filesystem::path& inner);

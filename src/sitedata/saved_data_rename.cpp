@@ -44,45 +44,61 @@ fs::path renamedFolder(const fs::path& oldFolder, const std::string& newName) {
     return fs::path(folderText(oldFolder)).parent_path() / newName;
 }
 
-ChangeOutcome renameSavedData(SavedDataRegistry& registry, const std::string& name, const std::string& newName,
-                              Prompter& prompter, DataIdentity* open) {
+ChangeOutcome changeSavedData(SavedDataRegistry& registry, const std::string& name, const std::string& newName,
+                              const fs::path& newParent, Prompter& prompter, DataIdentity* open) {
     auto entry = registry.find(name);
     if (!entry) return disabled("「" + name + "」は登録されていません。");
-    if (newName.empty() || newName == entry->name) return disabled("新しい名前を入力して下さい。");
-    if (hasRenameForbiddenCharacter(newName)) {
-        show(prompter, kForbiddenCharacters, kWarningCaption, PromptIcon::Warning);
-        return {};
-    }
-    if (std::string why = nameRefusal(newName); !why.empty()) {
-        show(prompter, why, kWarningCaption, PromptIcon::Warning);
-        return {};
-    }
-    if (isReservedName(newName)) {
-        show(prompter, kUnusableName, kUnusableNameCaption, PromptIcon::Warning);
-        return {};
+    const bool renaming = newName != entry->name;
+    const bool moving = !newParent.empty();
+    if (newName.empty() || (!renaming && !moving)) return disabled("新しい名前を入力して下さい。");
+    if (renaming) {
+        if (hasRenameForbiddenCharacter(newName)) {
+            show(prompter, kForbiddenCharacters, kWarningCaption, PromptIcon::Warning);
+            return {};
+        }
+        if (std::string why = nameRefusal(newName); !why.empty()) {
+            show(prompter, why, kWarningCaption, PromptIcon::Warning);
+            return {};
+        }
+        if (isReservedName(newName)) {
+            show(prompter, kUnusableName, kUnusableNameCaption, PromptIcon::Warning);
+            return {};
+        }
     }
     if (std::string why = folderGuard(registry, *entry); !why.empty()) return disabled(why);
     // Another entry of that name would be overwritten in the registry.
-    if (auto other = registry.find(newName); other && !equalsNoCase(other->name, entry->name)) {
+    if (auto other = registry.find(newName); renaming && other && !equalsNoCase(other->name, entry->name)) {
         show(prompter, "「" + newName + kNameTakenSuffix, kNameTakenCaption, PromptIcon::Warning);
         return {};
     }
-    const fs::path from(entry->folder);
-    const fs::path to = renamedFolder(from, newName);
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec)) && !fs::equivalent(from, to, ec)) {
-        show(prompter, "「" + newName + kNameTakenSuffix, kNameTakenCaption, PromptIcon::Warning);
-        return {};
+    if (moving && !fs::is_directory(newParent, ec))
+        return disabled("フォルダ " + newParent.string() + " が見つかりません。");
+    const fs::path from(entry->folder);
+    const fs::path to = moving ? fs::absolute(newParent).lexically_normal() / newName : renamedFolder(from, newName);
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        if (moving) return disabled(kTargetTaken);
+        // A change of case names the same folder where names ignore case.
+        if (!fs::equivalent(from, to, ec)) {
+            show(prompter, "「" + newName + kNameTakenSuffix, kNameTakenCaption, PromptIcon::Warning);
+            return {};
+        }
     }
-    fs::rename(from, to, ec);
-    if (ec) {
+    // A folder moved into itself would copy itself without end.
+    if (moving && folderContains(from, to)) return disabled("フォルダをそのフォルダ自身の中へは移動できません。");
+
+    // Everything is checked: only now does anything change.
+    try {
+        moveAcross(from, to);
+    } catch (const fs::filesystem_error&) {
         show(prompter, kRenameFailed + to.string(), kError, PromptIcon::Error);
         return {};
     }
-    // The description file follows the name, so the next start finds it.
-    const fs::path oldDescription = to / (entry->name + ".exp");
-    if (fs::is_regular_file(oldDescription, ec)) fs::rename(oldDescription, to / (newName + ".exp"), ec);
-
+    if (renaming) {
+        // The description file follows the name, so the next start finds it.
+        const fs::path oldDescription = to / (entry->name + ".exp");
+        if (fs::is_regular_file(oldDescription, ec)) fs::rename(oldDescription, to / (newName + ".exp"), ec);
+    }
     auto section = registry.description(entry->name);
     setEntry(section, "data_path", folderText(to));
     auto list = registry.list();
@@ -93,34 +109,20 @@ ChangeOutcome renameSavedData(SavedDataRegistry& registry, const std::string& na
     registry.writeDescription(newName, section);
     registry.writeOrder(list);
     follow(open, entry->name, newName, to);
+    if (moving) show(prompter, kMoved, kRenameCaption, PromptIcon::Information);
     return ChangeOutcome{true, {}};
+}
+
+ChangeOutcome renameSavedData(SavedDataRegistry& registry, const std::string& name, const std::string& newName,
+                              Prompter& prompter, DataIdentity* open) {
+    return changeSavedData(registry, name, newName, {}, prompter, open);
 }
 
 ChangeOutcome moveSavedData(SavedDataRegistry& registry, const std::string& name, const fs::path& newParent,
                             Prompter& prompter, DataIdentity* open) {
     auto entry = registry.find(name);
     if (!entry) return disabled("「" + name + "」は登録されていません。");
-    if (std::string why = folderGuard(registry, *entry); !why.empty()) return disabled(why);
-    std::error_code ec;
-    if (!fs::is_directory(newParent, ec)) return disabled("フォルダ " + newParent.string() + " が見つかりません。");
-    const fs::path from(entry->folder);
-    const fs::path to = fs::absolute(newParent).lexically_normal() / entry->name;
-    if (fs::exists(fs::symlink_status(to, ec))) return disabled(kTargetTaken);
-    // A folder moved into itself would copy itself without end.
-    if (folderContains(from, to)) return disabled("フォルダをそのフォルダ自身の中へは移動できません。");
-    try {
-        moveAcross(from, to);
-    } catch (const fs::filesystem_error&) {
-        show(prompter, kRenameFailed + to.string(), kError, PromptIcon::Error);
-        return {};
-    }
-    auto section = registry.description(entry->name);
-    setEntry(section, "data_path", folderText(to));
-    registry.writeDescription(entry->name, section);
-    registry.put(entry->name, folderText(to), false);
-    follow(open, entry->name, entry->name, to);
-    show(prompter, kMoved, kRenameCaption, PromptIcon::Information);
-    return ChangeOutcome{true, {}};
+    return changeSavedData(registry, entry->name, entry->name, newParent, prompter, open);
 }
 
 }  // namespace corvane

@@ -26,6 +26,14 @@ std::filesystem::path renamedFolder(const std::filesystem::path& oldFolder, cons
 ChangeOutcome renameSavedData(SavedDataRegistry& registry, const std::string& name, const std::string& newName,
                               Prompter& prompter, DataIdentity* open = nullptr);
 
+// Both pages at once: the new name (the registered one keeps it) and, when
+// `newParent` is not empty, a new parent folder. Everything is checked
+// before anything changes, so a refusal leaves the entry, its section, its
+// folder and the files in it as they were.
+ChangeOutcome changeSavedData(SavedDataRegistry& registry, const std::string& name, const std::string& newName,
+                              const std::filesystem::path& newParent, Prompter& prompter,
+                              DataIdentity* open = nullptr);
+
 // Moves the folder into `newParent` (keeping the registered name as the
 // folder's name) and updates the entry and `data_path`.
 ChangeOutcome moveSavedData(SavedDataRegistry& registry, const std::string& name,

@@ -233,13 +233,6 @@ struct ControlsOff {
 
 }  // namespace
 
-bool sameFolder(const fs::path& a, const fs::path& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
-}
-
 bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& target, std::string& failure) {
     failure.clear();
     if (std::string why = nameRefusal(name); !why.empty()) {

@@ -5,6 +5,7 @@
 
 #include "common/prompter.h"
 #include "sitedata/change_set.h"
+#include "sitedata/saved_data_registry.h"
 #include "sitedata/site_model.h"
 
 // The save routine: writes the data of the window into a saved folder,
@@ -50,8 +51,5 @@ struct SaveContext {
 // names are refused.
 bool saveSiteData(SaveContext& ctx, const std::string& name, const std::filesystem::path& target,
                   std::string& failure);
-
-// True when the two paths name one folder.
-bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace corvane

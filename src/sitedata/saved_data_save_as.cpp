@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "sitedata/data_files.h"
+#include "sitedata/saved_data_delete.h"
 #include "sitedata/saved_data_names.h"
 #include "sitedata/saved_data_registry.h"
 #include "sitedata/saved_data_texts.h"
@@ -15,6 +16,18 @@ namespace {
 
 void show(Prompter& p, std::string text, const char* caption, PromptIcon icon) {
     p.ask(PromptRequest{std::move(text), caption, icon, PromptButtons::Ok, PromptAnswer::Ok, true});
+}
+
+// The first name, in name order, of a file in `folder` that is named like
+// a file of saved data; empty when there is none.
+std::string firstDataFile(const fs::path& folder, const std::string& name) {
+    std::string first;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec)) {
+        const std::string file = item.path().filename().string();
+        if (isSavedDataFile(file, name) && (first.empty() || file < first)) first = file;
+    }
+    return first;
 }
 
 }  // namespace
@@ -48,6 +61,19 @@ SaveAsResult saveAs(SaveContext& ctx, const SaveAsRequest& request) {
 
     const fs::path folder = fs::absolute(request.folder).lexically_normal();
     const fs::path target = folder / name;
+    if (auto other = registry.findByFolder(target)) {
+        show(ctx.prompter, "フォルダ“" + folderText(target) + kFolderInUseMiddle + other->name + kFolderInUseSuffix,
+             kDuplicateNameCaption, PromptIcon::Warning);
+        return SaveAsResult::AskAgain;
+    }
+    // Files of some earlier data would be replaced, or outlive this save
+    // beside its own: only a Yes lets them go.
+    if (std::string file = firstDataFile(target, name); !file.empty()) {
+        const PromptRequest question{"フォルダ“" + folderText(target) + kDataFilesPresentMiddle + file +
+                                         kDataFilesPresentSuffix,
+                                     "", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
+        if (ctx.prompter.ask(question) != PromptAnswer::Yes) return SaveAsResult::AskAgain;
+    }
     std::string failure;
     if (!saveSiteData(ctx, name, target, failure)) {
         show(ctx.prompter, kSaveFailed + (": " + failure), kError, PromptIcon::Error);

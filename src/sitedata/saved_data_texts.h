@@ -61,6 +61,12 @@ inline constexpr const char* kBackupOnlySuffix = "」はバックアップ専用
 inline constexpr const char* kBackupOnlyCaption = "登録不可";
 inline constexpr const char* kImportTakenSuffix = "」はすでに登録済みです。別のデータを選ぶか、データ名を変更してください。";
 inline constexpr const char* kImportTakenCaption = "登録済みです";
+// Import and Save as into the folder of another entry: "フォルダ“" + folder + middle + name + suffix.
+inline constexpr const char* kFolderInUseMiddle = "”は登録済みの「";
+inline constexpr const char* kFolderInUseSuffix = "」のデータが使用しています。別のフォルダを選んでください。";
+// Save as into a folder that already holds files of site data.
+inline constexpr const char* kDataFilesPresentMiddle = "”には既にサイトデータのファイル「";
+inline constexpr const char* kDataFilesPresentSuffix = "」などがあります。\n上書きしますか？";
 // Restore menu
 inline constexpr const char* kOpenList = "データリストを開く(&D)";
 inline constexpr const char* kLastRun = "最後に探査を実行した未登録のサイトデータ(&L)";

@@ -11,7 +11,8 @@
 
 // Reading the record files of a site data folder. Each reader takes the
 // whole records only: a record cut short by a killed run is left out.
-// Every reader throws corvane::Error when the file cannot be read.
+// Every reader throws corvane::Error when the file cannot be read or holds
+// more records than its size allows (checkRecordCount).
 namespace corvane {
 
 // Throws corvane::Error on a malformed record (a bad Base64 field).

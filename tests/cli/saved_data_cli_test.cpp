@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "cli/cli.h"
 #include "common/linefile.h"
 #include "sitedata/saved_data_fixture.h"
@@ -121,6 +124,99 @@ TEST(SavedDataCli, ImportAndRename) {
     EXPECT_TRUE(fs::exists(home.file("archive") / "new" / "new.exp"));
     EXPECT_EQ(runCli({"rename", "new", "a/b"}).status, 1);
     EXPECT_EQ(runCli({"rename", "none", "x"}).status, 1);
+}
+
+// Every file and folder under `root` with its bytes (a link with its target).
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string at = fs::relative(e.path(), root).string();
+        if (e.is_symlink()) out[at] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory()) out[at] = "/";
+        else out[at] = test::readFileBytes(e.path());
+    }
+    return out;
+}
+
+TEST(SavedDataCli, RefusedRenameImportAndSaveChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::string>(const TempHome&)> args;
+        std::function<std::string(const TempHome&)> message;  // in stderr
+    };
+    const std::vector<Case> cases = {
+        {"rename into a folder that does not exist",
+         [](auto& h) { return std::vector<std::string>{"rename", "a", "b", "--folder", h.file("none/dir").string()}; },
+         [](auto& h) { return "フォルダ " + h.file("none/dir").string() + " が見つかりません。"; }},
+        {"rename into a file",
+         [](auto& h) { return std::vector<std::string>{"rename", "a", "b", "--folder", h.file("note.txt").string()}; },
+         [](auto& h) { return "フォルダ " + h.file("note.txt").string() + " が見つかりません。"; }},
+        {"rename onto a folder of the new name",
+         [](auto& h) { return std::vector<std::string>{"rename", "a", "b", "--folder", h.file("taken").string()}; },
+         [](auto&) { return std::string("既に登録済みです。別のディレクトリを選択して下さい。"); }},
+        {"import of a second description in a registered folder",
+         [](auto& h) { return std::vector<std::string>{"import", (h.file("saved") / "a" / "alias.exp").string()}; },
+         [](auto& h) {
+             return "フォルダ“" + (h.file("saved") / "a").string() +
+                    "”は登録済みの「a」のデータが使用しています。別のフォルダを選んでください。";
+         }},
+        {"save whose folder is a registered one through a link",
+         [](auto& h) { return std::vector<std::string>{"save", "link", "--folder", h.path().string()}; },
+         [](auto& h) {
+             return "フォルダ“" + h.file("link").string() +
+                    "”は登録済みの「a」のデータが使用しています。別のフォルダを選んでください。";
+         }},
+        {"save over data files, answered by the preselected No",
+         [](auto& h) { return std::vector<std::string>{"save", "c", "--folder", h.file("leftover").string()}; },
+         [](auto& h) {
+             return "フォルダ“" + h.file("leftover/c").string() +
+                    "”には既にサイトデータのファイル「List.cvz」などがあります。\n    上書きしますか？\n  -> いいえ";
+         }},
+        {"save over data files with --no",
+         [](auto& h) { return std::vector<std::string>{"--no", "save", "c", "--folder", h.file("leftover").string()}; },
+         [](auto&) { return std::string("などがあります。\n    上書きしますか？\n  -> いいえ"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        test::writeFinishedRun(home.path());
+        ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string()}).status, 0);
+        test::writeFinishedRun(home.path(), 5);  // a later run, not saved yet
+        test::writeFileBytes(home.file("note.txt"), "note");
+        fs::create_directories(home.file("taken") / "b");
+        fs::copy_file(home.file("saved") / "a" / "a.exp", home.file("saved") / "a" / "alias.exp");
+        fs::create_symlink(home.file("saved") / "a", home.file("link"));
+        fs::create_directories(home.file("leftover") / "c");
+        test::writeFileBytes(home.file("leftover") / "c" / "List.cvz", "someone's list");
+        ASSERT_EQ(runCli({"list"}).status, 0);  // the start's clean-up is done
+        const auto before = snapshot(home.path());
+
+        const auto r = runCli(c.args(home));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message(home)), std::string::npos) << r.err;
+        EXPECT_EQ(snapshot(home.path()), before);
+        EXPECT_EQ(runCli({"list"}).out.find("1. a\n"), 0u);
+    }
+}
+
+TEST(SavedDataCli, RenameAndMoveTogetherOrSaveOverDataFilesWithYes) {
+    TempHome home;
+    test::writeFinishedRun(home.path());
+    ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string()}).status, 0);
+    fs::create_directories(home.file("archive"));
+    auto r = runCli({"rename", "a", "b", "--folder", home.file("archive").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (home.file("archive") / "b").string() + "\n");
+    EXPECT_TRUE(fs::exists(home.file("archive") / "b" / "b.exp"));
+    EXPECT_FALSE(fs::exists(home.file("saved") / "a"));
+    EXPECT_FALSE(fs::exists(home.file("saved") / "b"));
+
+    fs::create_directories(home.file("leftover") / "c");
+    test::writeFileBytes(home.file("leftover") / "c" / "List.cvz", "someone's list");
+    r = runCli({"--yes", "save", "c", "--folder", home.file("leftover").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("  -> はい"), std::string::npos);
+    EXPECT_NE(test::readFileBytes(home.file("leftover") / "c" / "List.cvz"), "someone's list");
 }
 
 }  // namespace

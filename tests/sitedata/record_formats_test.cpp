@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,48 @@ TEST(RecordWriter, CharactersOutsideCodePage932BecomeQuestionMarks) {
     w.writeLine("http://a/€/😀");
     w.close();
     EXPECT_EQ(readFileBytes(path), "http://a/?/?\r\n");
+}
+
+TEST(RecordCount, AFileHoldsNoMoreRecordsThanItsFieldBytesAllow) {
+    struct Case {
+        const char* bytes;
+        bool refused;
+    };
+    const datafile::RecordShape shape{2, 2};
+    const Case cases[] = {
+        {"", false},
+        {"a\r\nb\r\n", false},
+        {"ab\r\n\r\n", false},       // the bytes may sit in any line of the record
+        {"a\nb\n", false},             // a lone LF ends a line as well
+        {"a\r\nb\r\n\r\n", false},   // a part record left by a kill is no record
+        {"a\r\n\r\n", true},
+        {"a\r\nb\r\n\r\n\r\n", true},  // one sound record does not carry an empty one
+        {"\r\r\nx\r\n", false},       // a stray CR is a byte of a field
+    };
+    for (const auto& c : cases) {
+        if (c.refused) EXPECT_THROW(checkRecordCount(c.bytes, shape), Error) << c.bytes;
+        else EXPECT_NO_THROW(checkRecordCount(c.bytes, shape)) << c.bytes;
+    }
+    EXPECT_NO_THROW(checkRecordCount("\r\n\r\n", datafile::RecordShape{}));
+}
+
+TEST(RecordCount, ReadersRefuseFilesOfEmptyLines) {
+    TempDir dir;
+    std::string empty;
+    for (int i = 0; i < 420; ++i) empty += "\r\n";
+    const std::vector<std::pair<std::string_view, std::function<void(const std::filesystem::path&)>>> readers = {
+        {datafile::kList, [](auto& p) { readPageRecords(p); }},
+        {datafile::kBinList, [](auto& p) { readResourceRecords(p); }},
+        {datafile::kOuterList, [](auto& p) { readExternalLinkRecords(p); }},
+        {datafile::kRedirect, [](auto& p) { readRedirectRecords(p); }},
+        {datafile::kError, [](auto& p) { readErrorRecords(p); }},
+        {datafile::kMail, [](auto& p) { readMailLinkTexts(p); }},
+    };
+    for (const auto& [name, read] : readers) {
+        const auto path = dir.path() / name;
+        test::writeFileBytes(path, empty);
+        EXPECT_THROW(read(path), Error) << name;
+    }
 }
 
 }  // namespace

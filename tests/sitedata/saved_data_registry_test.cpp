@@ -204,6 +204,25 @@ TEST(Import, RefusedDescriptionFilesRegisterNothing) {
     EXPECT_TRUE(r.names().empty());
 }
 
+TEST(Import, AFolderThatAnotherEntryUsesIsRefused) {
+    Registry r;
+    const fs::path site = r.add("site");
+    fs::create_symlink(site, r.home.file("link"));
+    // The folder itself, and the same through a link: an alias whose
+    // deletion would take the entry's files with it.
+    for (const fs::path& file : {site / "alias.exp", r.home.file("link") / "alias.exp"}) {
+        SCOPED_TRACE(file.string());
+        test::writeFileBytes(site / "alias.exp", "[site_data]\r\nURL=http://example.jp/\r\n");
+        ASSERT_FALSE(importSavedData(r.registry, file, r.prompter));
+        const std::string folder = folderText(fs::absolute(file).lexically_normal().parent_path());
+        EXPECT_EQ(r.prompter.texts().back(),
+                  "フォルダ“" + folder + "”は登録済みの「site」のデータが使用しています。別のフォルダを選んでください。");
+        EXPECT_EQ(r.prompter.asked.back().caption, "登録済みです");
+        EXPECT_EQ(r.names(), Names{"site"});
+        EXPECT_FALSE(r.registry.ini().sectionExists("alias"));
+    }
+}
+
 TEST(Import, TheFilesKeysBecomeTheSectionAndTheNameGoesToTheTop) {
     Registry r;
     r.add("first");

@@ -479,6 +479,53 @@ TEST_F(LoaderTest, DamagedCompressedFilesGiveTheirReadErrors) {
     }
 }
 
+TEST_F(LoaderTest, FilesOfMoreRecordsThanTheirSizeAllowsGiveTheirReadErrors) {
+    struct Case {
+        const char* file;
+        const char* message;
+        LoadResult::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"List.cvz", "HTML データを読み込むことが出来ませんでした。", LoadResult::Outcome::Failed},
+        {"Path.cvz", "Path.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Failed},
+        {"Tree.cvz", "Tree.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Failed},
+        {"BinList.cvz", "BinList.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"OuterList.cvz", "OuterList.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Redirect.cvz", "Redirect.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Error.cvz", "Error.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"MA.cvz", "MA.cvx を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Icons.cvz", "Icons.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Folders.cvz", "Folders.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Rqsts.cvz", "Rqsts.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Chkd.cvz", "Chkd.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Links.cvz", "Links.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Links2.cvz", "Links2.cvz を読み込むことが出来ませんでした。", LoadResult::Outcome::Loaded},
+        {"Links3.cvz", "Links3.cvz の読み込み中にエラーが発生しました。リンクデータが正常に動作しない可能性があります。",
+         LoadResult::Outcome::Loaded},
+        {"Links4.cvz", "Links4.cvz の読み込み中にエラーが発生しました。リンクデータが正常に動作しない可能性があります。",
+         LoadResult::Outcome::Loaded},
+    };
+    // Far inside the expansion bound, yet each line would cost more memory
+    // than its two bytes many times over.
+    std::string empty;
+    for (int i = 0; i < 30'000; ++i) empty += "\r\n";
+    // The page list's flood passes its reader: records with only an icon
+    // index and the description mark.
+    std::string pages;
+    for (int i = 0; i < 3'000; ++i) pages += "\r\n\r\n\r\n\r\n\r\n\r\n0\r\ndscr:\r\n\r\n\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(home.path() / "saved");
+        DataFolder d = saved();
+        d.writeRaw(c.file, compressBytes(std::string(c.file) == "List.cvz" ? pages : empty));
+        prompter.asked.clear();
+        model.clear();
+        const LoadResult r = load("Site1");
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(prompter.texts(), (Lines{c.message}));
+    }
+}
+
 TEST_F(LoaderTest, QuestionsBeforeTheLoad) {
     saved();
     ASSERT_TRUE(load("Site1").loaded());
