@@ -186,6 +186,7 @@ int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream&
         err << "corvane-cli: " << summary.failure << "\n";
         return kExitFailed;
     }
+    if (summary.outcome == RunOutcome::PageLimit) err << "corvane-cli: " << pageLimitText(summary.pageLimit) << "\n";
     if (summary.resumeOffered) err << "corvane-cli: stopped; `corvane-cli resume` continues the run\n";
     return kExitOk;
 }

@@ -81,6 +81,7 @@ const std::vector<SettingKey>& settingKeys() {
         B("options", "stripe_pattern", &St::stripePattern),
         B("options", "showmetadata", &St::showMetadata),
         I("options", "fetch_window", &St::fetchWindow),
+        I("options", "max_pages", &St::maxPages),
         B("contents", "allow_scripts", &St::allowScripts),
         B("contents", "allow_java", &St::allowJava),
         B("contents", "allow_activex", &St::allowActiveX),

@@ -56,6 +56,7 @@ struct Settings {
     bool stripePattern = true;
     bool showMetadata = true;
     int fetchWindow = kDefaultFetchWindow;
+    int maxPages = 1000000;  // a run stops at this many pages; 0: no limit
     // contents
     bool allowScripts = true;
     bool allowJava = true;

@@ -41,6 +41,7 @@ ListCounts listCounts(const SiteModel& model);
 enum class RunOutcome {
     Completed,
     Stopped,  // by the user, with addresses left
+    PageLimit,  // at the page limit of the settings, with addresses left
     Failed,   // by a failure of the run itself: `failure` says which
 };
 
@@ -56,6 +57,7 @@ struct RunSummary {
     long long totalSize = 0;    // bytes of pages and resources with a size
     long long unmeasured = 0;   // pages and resources without one
     std::string failure;        // the run ended by a failure of its own
+    long long pageLimit = 0;    // PageLimit: the limit that ended it
 };
 
 // What a window does around a run; the engine says when. Status texts and

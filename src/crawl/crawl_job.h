@@ -81,6 +81,10 @@ struct CrawlJob {
     // write per record and file would cost a tenth of a fast crawl.
     std::chrono::milliseconds recordInterval{50};
 
+    // A run ends as a stop does once it holds this many pages (0: no limit):
+    // a site that makes up endless addresses must not fill the disk.
+    std::size_t maxPages = 0;
+
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> skipRequested{false};
     std::atomic<bool> terminate{false};  // the program ends: leave at once
@@ -97,6 +101,7 @@ struct CrawlJob {
     // Set when the run ended by an exception outside a single page or
     // resource; its message (the data files were closed).
     std::string failure;
+    bool pageLimitReached = false;
 
     bool stopping() const {
         return stopRequested.load(std::memory_order_relaxed) || terminate.load(std::memory_order_relaxed);

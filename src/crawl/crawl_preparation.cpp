@@ -150,6 +150,7 @@ std::unique_ptr<CrawlJob> CrawlControl::makeJob() {
     job->resume = resumeMode_;
     job->recheck = recheckMode_;
     job->resumeSaved = resumeSaved_;
+    job->maxPages = settings.maxPages > 0 ? static_cast<std::size_t>(settings.maxPages) : 0;
     if (recheckMode_) job->folders = folders_;
     job->opened = {run_.identity.currentDataUrl, run_.identity.currentDataName, run_.identity.currentDataFolder};
     return job;

@@ -105,7 +105,9 @@ RunSummary CrawlControl::finish() {
     model_.linkMapText = std::move(mapText);
     summary.sortExternalLinks = !busy.linkCheck;
     if (!summary.failure.empty()) summary.outcome = RunOutcome::Failed;
+    else if (job.pageLimitReached && remainingCount_ > 0) summary.outcome = RunOutcome::PageLimit;
     else summary.outcome = remainingCount_ > 0 ? RunOutcome::Stopped : RunOutcome::Completed;
+    if (summary.outcome == RunOutcome::PageLimit) summary.pageLimit = static_cast<long long>(job.maxPages);
 
     ready_ = true;
     runInDataFolder_ = true;

@@ -199,6 +199,10 @@ void CrawlRun::mainLoop() {
         // pages that the data does not hold.
         files_->setFinished(finished);
         files_->flushIfDue();
+        if (job_.maxPages > 0 && model_.pages().size() >= job_.maxPages) {
+            job_.pageLimitReached = true;
+            break;
+        }
         const std::string entry = model_.queue.front();
         ++passes;
         // An entry dealt with already (a resumed run's, or a page met first

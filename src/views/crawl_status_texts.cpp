@@ -1,5 +1,7 @@
 #include "views/crawl_status_texts.h"
 
+#include "common/numbers.h"
+
 namespace corvane {
 namespace {
 
@@ -70,10 +72,16 @@ std::string filesFoundText(std::size_t files) { return std::to_string(files) + "
 std::string runNoticeText(RunOutcome outcome) {
     switch (outcome) {
     case RunOutcome::Stopped: return "探査ミッションを中断しました。\n\n（ユーザ選択による中断）";
+    case RunOutcome::PageLimit: return "探査ミッションを中断しました。\n\n（ページ数の上限による中断）";
     case RunOutcome::Failed: return "探査ミッションを中断しました。\n\n（エラーによる中断）";
     case RunOutcome::Completed: break;
     }
     return "探査ミッションが完了しました。\n\n達成率100％";
+}
+
+std::string pageLimitText(long long limit) {
+    return "ページ数が上限の " + groupThousands(static_cast<std::int64_t>(limit)) +
+           " に達したので探査を停止しました。上限は CORVX.ini の [options] max_pages で変えられます。";
 }
 
 std::string runFailedText(const std::string& failure) {

@@ -24,5 +24,7 @@ std::string filesFoundText(std::size_t files);
 std::string runNoticeText(RunOutcome outcome);
 // The message of a run that its own failure ended; the data kept so far stays.
 std::string runFailedText(const std::string& failure);
+// The run stopped at the page limit of the settings.
+std::string pageLimitText(long long limit);
 
 }  // namespace corvane

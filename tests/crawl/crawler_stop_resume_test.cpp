@@ -216,3 +216,32 @@ TEST_F(CrawlerTest, RecheckHangsNewFilesIntoTheTreeAndItsFiles) {
 
 }  // namespace
 }  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// A site that makes up new addresses without end: the page limit ends the
+// run as a stop does, and a resume with a higher limit goes on from there.
+TEST_F(CrawlerTest, ThePageLimitEndsTheRunAsAStopDoes) {
+    site.server().Get(R"(/n(\d+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
+        const int n = std::stoi(req.matches[1]);
+        res.set_content("<html><body><a href=\"n" + std::to_string(n + 1) + ".html\">next</a><a href=\"n" +
+                            std::to_string(n + 1000) + ".html\">far</a></body></html>",
+                        "text/html");
+    });
+    crawlFrom("/n0.html", [](CrawlJob& j) { j.maxPages = 5; });
+    EXPECT_TRUE(job->pageLimitReached);
+    EXPECT_EQ(model.pages().size(), 5u);
+    EXPECT_GT(job->remainingCount, 0);
+
+    newJob("/n0.html");
+    job->resume = true;
+    job->maxPages = 8;
+    crawl();
+    EXPECT_TRUE(job->pageLimitReached);
+    EXPECT_EQ(model.pages().size(), 8u);
+    EXPECT_EQ(lines(datafile::kList).size(), 8u * datafile::kPageLines);
+}
+
+}  // namespace
+}  // namespace corvane::test

@@ -610,6 +610,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
 
     tabs_->runFinished();
     if (summary.outcome == RunOutcome::Failed) crawlStatus_->setStatusLine(q(summary.failure));
+    else if (summary.outcome == RunOutcome::PageLimit) crawlStatus_->setStatusLine(q(pageLimitText(summary.pageLimit)));
     else if (!control_->overwriteSaveEnabled) crawlStatus_->setStatusLine(q(filesFoundText(summary.files)));
 
     if (isMinimized()) showNormal();
