@@ -1,0 +1,118 @@
+#include <atomic>
+#include <chrono>
+
+#include "crawler_fixture.h"
+#include "support/scripted_socket_server.h"
+
+// Crawls of servers that send without end: every body ends in bounded bytes.
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Connection = ScriptedSocketServer::Connection;
+
+// Each misbehaviour gives up after this much or about ten seconds, so that
+// a crawl without the limit under test fails its test instead of hanging.
+constexpr std::uint64_t kGiveUpBytes = 128ull << 20;
+constexpr std::uint64_t kSmallLimit = 64 * 1024;
+
+void answer(Connection& c, const std::string& type, const std::string& body) {
+    c.send(httpHead("200 OK", {"Content-Type: " + type, "Content-Length: " + std::to_string(body.size()),
+                               "Connection: close"}) +
+           body);
+}
+
+std::string pageLinking(const std::vector<std::string>& targets) {
+    std::string page = "<html><head><title>t</title></head><body>";
+    for (const std::string& t : targets) page += "<a href=\"" + t + "\">x</a>";
+    return page + "</body></html>";
+}
+
+// Without a length the body ends when the connection does.
+void endless(Connection& c, const std::string& type) {
+    if (!c.send(httpHead("200 OK", {"Content-Type: " + type, "Connection: close"}) + "<html><title>e</title>"))
+        return;
+    const std::string block(65536, 'x');
+    for (std::uint64_t sent = 0; sent < kGiveUpBytes && c.send(block); sent += block.size()) {
+    }
+}
+
+class HostileCrawlTest : public CrawlerTest {
+protected:
+    // `byPath` answers every request but the start page's, which links `targets`.
+    void serve(const std::vector<std::string>& targets, std::function<void(Connection&)> byPath) {
+        hostile = std::make_unique<ScriptedSocketServer>([targets, byPath](Connection& c) {
+            if (c.readRequest().empty()) return;
+            if (c.path() == "/") {
+                answer(c, "text/html", pageLinking(targets));
+                return;
+            }
+            byPath(c);
+        });
+    }
+    // A job for the hostile site, limits small and time-outs short.
+    CrawlJob& hostileJob(const std::string& startPath) {
+        newJob("/");
+        const std::string start = hostile->url(startPath);
+        job->settings.startAddress = start;
+        job->settings.startFolder = startFolderOf(start);
+        job->settings.startDepth = depthOf(start);
+        job->fetch.startAddress = start;
+        job->fetch.maxPageBytes = kSmallLimit;
+        job->fetch.maxResourceBytes = kSmallLimit;
+        job->fetch.receiveTimeout = 300ms;
+        job->fetch.requestTimeLimit = 500ms;
+        return *job;
+    }
+    void run() {
+        runCrawler(*job);
+        ASSERT_EQ(job->failure, "");
+    }
+    std::vector<std::string> errorTexts() const {
+        std::vector<std::string> out;
+        for (const auto& e : model.errors) out.push_back(e.address + " " + e.message);
+        return out;
+    }
+
+    std::unique_ptr<ScriptedSocketServer> hostile;
+};
+
+TEST_F(HostileCrawlTest, EndlessBodyIsCutAtItsLimitAndTheCutIsAnError) {
+    struct Case {
+        const char* name;
+        std::string start;  // the endless one, or the page that links it
+        std::string type;
+        bool page;
+    };
+    const Case cases[] = {{"page", "/endless.html", "text/html", true},
+                          {"resource", "/", "application/octet-stream", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = SiteModel();
+        serve({"/endless.bin"}, [type = c.type](Connection& conn) { endless(conn, type); });
+        hostileJob(c.start);
+        run();
+
+        const std::string endlessUrl = hostile->url(c.page ? "/endless.html" : "/endless.bin");
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{endlessUrl + " " + bodyCutMessage(kSmallLimit)});
+        if (c.page) {
+            ASSERT_EQ(model.pages().size(), 1u);
+            EXPECT_EQ(model.pages()[0].title, "e");
+            // Of a cut body the length read is not the page's size.
+            EXPECT_EQ(model.pages()[0].size, "??");
+        } else {
+            // Still listed, by what its headers say.
+            ASSERT_EQ(model.resources().size(), 1u);
+            EXPECT_EQ(model.resources()[0].type, "application/octet-stream");
+            EXPECT_EQ(model.resources()[0].size, "??");
+        }
+        // What was read stayed near the limit: the socket buffers hold a few
+        // megabytes at most.
+        EXPECT_LT(hostile->bytesSent(), 32ull << 20);
+        hostile.reset();
+    }
+}
+
+}  // namespace
+}  // namespace corvane::test
