@@ -152,6 +152,14 @@ void CrawlRun::fetchWebPage(const std::string& address) {
             observer_.activity({.kind = CrawlActivity::Kind::Reading, .address = shown, .bytes = bytes});
         };
         const BodyEnd end = readBody(*response_, body.bytes, progress, &job_.stopRequested, job_.fetch.maxPageBytes);
+        if (end == BodyEnd::Failed) {
+            // Shorter than announced, or timed out: what came is not the page.
+            response_.reset();
+            markChecked(address);
+            addError(address, kNoResponse, referrer);
+            observer_.addressNote({AddressNote::Kind::Unanalysable, shown, kNoResponse});
+            return;
+        }
         cut = end == BodyEnd::Cut;
         // The length of a cut body is not the page's size.
         if (body.size == "??" && !cut) body.size = decimal(body.bytes.size());

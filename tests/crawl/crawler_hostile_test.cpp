@@ -4,7 +4,8 @@
 #include "crawler_fixture.h"
 #include "support/scripted_socket_server.h"
 
-// Crawls of servers that send without end: every body ends in bounded bytes.
+// Crawls of servers that send without end, trickle, fall silent or send
+// less than they announce: every request ends in bounded bytes and time.
 namespace corvane::test {
 namespace {
 
@@ -111,6 +112,60 @@ TEST_F(HostileCrawlTest, EndlessBodyIsCutAtItsLimitAndTheCutIsAnError) {
         // megabytes at most.
         EXPECT_LT(hostile->bytesSent(), 32ull << 20);
         hostile.reset();
+    }
+}
+
+// Trickles that would each outlast the time limit and the test.
+void dripHeaders(Connection& c) {
+    if (!c.send("HTTP/1.1 200 OK\r\n")) return;
+    for (int i = 0; i < 100 && c.drip("X-Drip: a\r\n", 10ms); ++i) {
+    }
+}
+void dripBody(Connection& c) {
+    if (!c.send(httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 100000"}))) return;
+    for (int i = 0; i < 1000 && c.drip("x", 10ms); ++i) {
+    }
+}
+
+TEST_F(HostileCrawlTest, BodyThatBreaksOffIsAnErrorNotAPage) {
+    struct Case {
+        const char* name;
+        std::function<void(Connection&)> bad;
+    };
+    const Case cases[] = {
+        {"shorter than announced",
+         [](Connection& c) {
+             c.send(httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 1000"}) +
+                    "<html><title>short</title>");
+         }},
+        {"silent in the body",
+         [](Connection& c) {
+             if (c.send(httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 1000"}) + "<html>"))
+                 c.pause(10s);
+         }},
+        {"body dripped past the time limit", dripBody},
+        {"headers dripped past the time limit", dripHeaders},
+    };
+    for (const Case& c : cases) {
+        for (const int window : {1, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(window));
+            model = SiteModel();
+            // With a window the bad page is asked for while the good one is
+            // answered, and is read only at its turn.
+            serve({"/good.html", "/bad.html"}, [bad = c.bad](Connection& conn) {
+                if (conn.path() == "/bad.html") bad(conn);
+                else answer(conn, "text/html", "<html><title>good</title></html>");
+            });
+            hostileJob("/");
+            job->settings.fetchWindow = window;
+            const auto start = Clock::now();
+            run();
+            EXPECT_LT(Clock::now() - start, 5s);
+            EXPECT_EQ(pageAddresses(),
+                      (std::vector<std::string>{hostile->url("/") + "[default]", hostile->url("/good.html")}));
+            EXPECT_EQ(errorTexts(), std::vector<std::string>{hostile->url("/bad.html") + " " + kNoResponse});
+            hostile.reset();
+        }
     }
 }
 
