@@ -152,6 +152,11 @@ void CrawlRun::fetchWebPage(const std::string& address) {
             observer_.activity({.kind = CrawlActivity::Kind::Reading, .address = shown, .bytes = bytes});
         };
         const BodyEnd end = readBody(*response_, body.bytes, progress, &job_.stopRequested, job_.fetch.maxPageBytes);
+        // A stop ends the transfer too, so it comes before the failure.
+        if (end == BodyEnd::Stopped || job_.stopping()) {
+            interrupted_ = true;
+            return;
+        }
         if (end == BodyEnd::Failed) {
             // Shorter than announced, or timed out: what came is not the page.
             response_.reset();

@@ -90,7 +90,11 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
         name = std::string(fileName(address));
         if (name.empty()) name = "[default]";
         const std::string shownName = displayAddress(name);
-        if (settings().checkResources) {
+        // After a stop nothing more is asked of the server: the resource is
+        // listed from its address, as without inspection.
+        bool inspect = settings().checkResources && !job_.stopping();
+        FetchResult result;
+        if (inspect) {
             observer_.addressNote({AddressNote::Kind::CheckingResource, shownName, {}});
             const std::string& sentReferrer = referrer.empty() ? job_.settings.startAddress : referrer;
             std::unique_ptr<PendingResponse> ahead;
@@ -98,7 +102,11 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
                 if (const auto request = resourceRequest(job_.fetch, address, sentReferrer))
                     ahead = resourceWindow_->take(*request);
             }
-            FetchResult result = requestResource(client(), job_.fetch, address, sentReferrer, std::move(ahead));
+            result = requestResource(client(), job_.fetch, address, sentReferrer, std::move(ahead));
+            // A stop ends the request as failed; the server said nothing.
+            if (!result.ok() && job_.stopping()) inspect = false;
+        }
+        if (inspect) {
             if (!result.ok()) {
                 const bool quiet = !result.status.empty() && result.status.find("401") == std::string::npos &&
                                    numberedLastSegment(address);

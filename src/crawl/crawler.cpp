@@ -77,7 +77,7 @@ const CrawlSettings& CrawlRun::settings() {
 }
 
 HttpClient& CrawlRun::client() {
-    if (!client_) client_ = openFetchClient(job_.fetch);
+    if (!client_) client_ = openFetchClient(job_.fetch, [&job = job_] { return job.stopping(); });
     return *client_;
 }
 

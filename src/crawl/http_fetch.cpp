@@ -170,8 +170,10 @@ HttpClientOptions fetchClientOptions(const FetchSettings& settings) {
     return o;
 }
 
-std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings) {
-    return openCurlHttpClient(fetchClientOptions(settings));
+std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings, std::function<bool()> stopped) {
+    HttpClientOptions options = fetchClientOptions(settings);
+    options.stopped = std::move(stopped);
+    return openCurlHttpClient(options);
 }
 
 std::optional<std::vector<HttpHeaderLine>> requestHeaders(const std::string& referrer) {

@@ -46,7 +46,8 @@ FetchSettings makeFetchSettings(const Settings& settings, const SiteValues& star
                                 const std::string& startAddress, bool offline);
 
 HttpClientOptions fetchClientOptions(const FetchSettings& settings);
-std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings);
+// `stopped`, when given, ends the client's requests at once when it turns true.
+std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings, std::function<bool()> stopped = {});
 
 // The header lines of a request: the referrer when there is one. Absent
 // when the referrer holds a line break, and then nothing may be sent.

@@ -5,7 +5,8 @@
 #include "support/scripted_socket_server.h"
 
 // Crawls of servers that send without end, trickle, fall silent or send
-// less than they announce: every request ends in bounded bytes and time.
+// less than they announce: every request ends in bounded bytes and time,
+// and a stop ends the one in flight at once.
 namespace corvane::test {
 namespace {
 
@@ -166,6 +167,76 @@ TEST_F(HostileCrawlTest, BodyThatBreaksOffIsAnErrorNotAPage) {
             EXPECT_EQ(errorTexts(), std::vector<std::string>{hostile->url("/bad.html") + " " + kNoResponse});
             hostile.reset();
         }
+    }
+}
+
+TEST_F(HostileCrawlTest, StopEndsTheTransferInFlightAtOnce) {
+    struct Case {
+        const char* name;
+        std::string target;
+        // Misbehaves after calling `stop` once its misbehaviour has begun.
+        std::function<void(Connection&, const std::function<void()>& stop)> script;
+    };
+    const auto stopThenSilence = [](Connection& c, const std::function<void()>& stop) {
+        stop();
+        c.pause(10s);
+    };
+    const Case cases[] = {
+        {"silent before the headers", "/stall.html", stopThenSilence},
+        {"headers dripped", "/stall.html",
+         [](Connection& c, const std::function<void()>& stop) {
+             stop();
+             dripHeaders(c);
+         }},
+        {"silent in the body", "/stall.html",
+         [=](Connection& c, const std::function<void()>& stop) {
+             if (c.send(httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 1000"}) + "<html>"))
+                 stopThenSilence(c, stop);
+         }},
+        {"endless page", "/stall.html",
+         [](Connection& c, const std::function<void()>& stop) {
+             stop();
+             endless(c, "text/html");
+         }},
+        {"resource silent before the headers", "/stall.bin", stopThenSilence},
+        {"endless resource", "/stall.bin",
+         [](Connection& c, const std::function<void()>& stop) {
+             stop();
+             endless(c, "application/octet-stream");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = SiteModel();
+        std::atomic<Clock::rep> stoppedAt{0};
+        serve({c.target}, [&](Connection& conn) {
+            c.script(conn, [&] {
+                // The crawler is inside the transfer by then.
+                conn.pause(100ms);
+                stoppedAt = Clock::now().time_since_epoch().count();
+                job->stopRequested = true;
+            });
+        });
+        hostileJob("/");
+        // Only the stop may end these.
+        job->fetch.receiveTimeout = 5s;
+        job->fetch.requestTimeLimit = 60s;
+        job->fetch.maxPageBytes = job->fetch.maxResourceBytes = kGiveUpBytes * 2;
+        run();
+        const auto ended = Clock::now();
+        ASSERT_NE(stoppedAt.load(), 0);
+        EXPECT_LT(ended - Clock::time_point(Clock::duration(stoppedAt.load())), 1s);
+        // The server did not fail: a stop is no error.
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{});
+        EXPECT_EQ(pageAddresses(), std::vector<std::string>{hostile->url("/") + "[default]"});
+        if (c.target == "/stall.html") {
+            // Still queued, so that a resume fetches it.
+            EXPECT_EQ(job->remainingCount, 1);
+        } else {
+            // Listed as far as it was seen, like a resource not inspected.
+            EXPECT_EQ(resourceAddresses(), std::vector<std::string>{hostile->url("/stall.bin")});
+        }
+        hostile.reset();
     }
 }
 
