@@ -122,8 +122,8 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
             date = info.date == "0" ? "*0" : info.date;
             type = info.contentType;
 
-            const std::filesystem::path work = scratch_ / "temporaryfile";
-            const std::filesystem::path digestFile = scratch_ / "messagedigest";
+            const std::filesystem::path work = scratch_->path() / "temporaryfile";
+            const std::filesystem::path digestFile = scratch_->path() / "messagedigest";
             const bool wantBody = ext == ".css" || (ext == ".ico" && containsNoCase(type, "ico"));
             // The first part of a style sheet still holds references; of a
             // picture it is no picture.

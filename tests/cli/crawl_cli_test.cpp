@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -461,6 +462,48 @@ TEST(CrawlCli, HostilePageEndsWithinTheLimitsOfTheSettingsAndCtrlCEndsItsRequest
             EXPECT_LT(ended - start, 8s);
         }
     }
+}
+
+// A run killed in the middle cannot clean up; the next start of the
+// program removes its work folder, and only that.
+TEST(CrawlCli, WorkFolderOfAKilledRunGoesAtTheNextStart) {
+    using Connection = test::ScriptedSocketServer::Connection;
+    test::TempDir tmp;
+    test::TempDir home;
+    const std::optional<std::string> previousTmp =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    std::atomic<pid_t> child{0};
+    test::ScriptedSocketServer server([&](Connection& conn) {
+        if (conn.readRequest().empty()) return;
+        if (conn.path() == "/") {
+            const std::string page = "<html><title>t</title><a href=\"/kill.html\">k</a></html>";
+            conn.send(test::httpHead("200 OK", {"Content-Type: text/html",
+                                               "Content-Length: " + std::to_string(page.size()), "Connection: close"}) +
+                      page);
+            return;
+        }
+        kill(child, SIGKILL);
+        conn.pause(10s);
+    });
+    const Outcome killed = runCli(home.path(), {"crawl", server.url("/")}, {}, [&](pid_t pid) { child = pid; });
+    const std::string killedPrefix = "corvane-crawl-" + std::to_string(child.load()) + "-";
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+    // A folder another live program uses stays.
+    const fs::path live = tmp.path() / ("corvane-crawl-" + std::to_string(getpid()) + "-Ab12Cd");
+    fs::create_directory(live);
+    const Outcome next = runCli(home.path(), {"list"});
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(tmp.path())) after.push_back(e.path().filename().string());
+    if (previousTmp) setenv("TMPDIR", previousTmp->c_str(), 1);
+    else unsetenv("TMPDIR");
+
+    EXPECT_EQ(killed.status, -1);
+    ASSERT_EQ(left.size(), 1u) << testing::PrintToString(left);
+    EXPECT_EQ(left[0].substr(0, killedPrefix.size()), killedPrefix);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(after, std::vector<std::string>{live.filename().string()});
 }
 
 }  // namespace
