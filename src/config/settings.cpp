@@ -1,5 +1,8 @@
 #include "config/settings.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "config/password_cipher.h"
 #include "common/ascii.h"
 #include "common/error.h"
@@ -82,6 +85,9 @@ const std::vector<SettingKey>& settingKeys() {
         B("options", "showmetadata", &St::showMetadata),
         I("options", "fetch_window", &St::fetchWindow),
         I("options", "max_pages", &St::maxPages),
+        I("options", "max_page_bytes", &St::maxPageBytes),
+        I("options", "max_resource_bytes", &St::maxResourceBytes),
+        I("options", "request_time_limit", &St::requestTimeLimit),
         B("contents", "allow_scripts", &St::allowScripts),
         B("contents", "allow_java", &St::allowJava),
         B("contents", "allow_activex", &St::allowActiveX),
@@ -180,7 +186,9 @@ Settings loadSettings(const IniFile& ini) {
                 if (auto n = parseIniInteger(*v)) s.*k.boolField = *n != 0;
                 break;
             case SettingKey::Int:
-                if (auto n = parseIniInteger(*v)) s.*k.intField = static_cast<int>(*n);
+                // Saturated, so that a byte count beyond the range cannot wrap to a small one.
+                if (auto n = parseIniInteger(*v))
+                    s.*k.intField = static_cast<int>(std::clamp<long long>(*n, INT_MIN, INT_MAX));
                 break;
             case SettingKey::String: s.*k.stringField = *v; break;
             case SettingKey::Password:

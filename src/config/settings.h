@@ -13,6 +13,22 @@ inline constexpr int kMaxFetchWindow = 16;
 // A stored window outside 1 to kMaxFetchWindow is taken as the nearest end.
 inline int clampFetchWindow(int n) { return n < 1 ? 1 : n > kMaxFetchWindow ? kMaxFetchWindow : n; }
 
+// The most of one body a crawl reads, and how long one request may take.
+// There is always a limit: a server can send without end. A stored value
+// outside the range is taken as the nearest end.
+inline constexpr int kDefaultMaxPageBytes = 50 * 1024 * 1024;
+inline constexpr int kMinBodyBytes = 1024 * 1024;
+// A page is held in memory whole while it is analysed.
+inline constexpr int kMaxPageBytesCeiling = 1024 * 1024 * 1024;
+inline constexpr int kDefaultMaxResourceBytes = 200 * 1024 * 1024;
+inline constexpr int kDefaultRequestTimeLimit = 120;  // seconds
+inline constexpr int kMaxRequestTimeLimit = 24 * 60 * 60;
+inline int clampMaxPageBytes(int n) {
+    return n < kMinBodyBytes ? kMinBodyBytes : n > kMaxPageBytesCeiling ? kMaxPageBytesCeiling : n;
+}
+inline int clampMaxResourceBytes(int n) { return n < kMinBodyBytes ? kMinBodyBytes : n; }
+inline int clampRequestTimeLimit(int n) { return n < 1 ? 1 : n > kMaxRequestTimeLimit ? kMaxRequestTimeLimit : n; }
+
 // Every global setting of the configuration file, with its default.
 struct Settings {
     // options
@@ -57,6 +73,9 @@ struct Settings {
     bool showMetadata = true;
     int fetchWindow = kDefaultFetchWindow;
     int maxPages = 1000000;  // a run stops at this many pages; 0: no limit
+    int maxPageBytes = kDefaultMaxPageBytes;
+    int maxResourceBytes = kDefaultMaxResourceBytes;
+    int requestTimeLimit = kDefaultRequestTimeLimit;
     // contents
     bool allowScripts = true;
     bool allowJava = true;

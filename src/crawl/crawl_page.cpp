@@ -146,12 +146,28 @@ void CrawlRun::fetchWebPage(const std::string& address) {
 
     // The body step.
     Body body{info.size, info.date, info.contentType, {}};
+    bool cut = false;
     if (bodyMayBePage(body.type)) {
         const auto progress = [&](std::uint64_t bytes) {
             observer_.activity({.kind = CrawlActivity::Kind::Reading, .address = shown, .bytes = bytes});
         };
-        readBody(*response_, body.bytes, progress, &job_.stopRequested);
-        if (body.size == "??") body.size = decimal(body.bytes.size());
+        const BodyEnd end = readBody(*response_, body.bytes, progress, &job_.stopRequested, job_.fetch.maxPageBytes);
+        // A stop ends the transfer too, so it comes before the failure.
+        if (end == BodyEnd::Stopped || job_.stopping()) {
+            interrupted_ = true;
+            return;
+        }
+        if (end == BodyEnd::Failed) {
+            // Shorter than announced, or timed out: what came is not the page.
+            response_.reset();
+            markChecked(address);
+            addError(address, kNoResponse, referrer);
+            observer_.addressNote({AddressNote::Kind::Unanalysable, shown, kNoResponse});
+            return;
+        }
+        cut = end == BodyEnd::Cut;
+        // The length of a cut body is not the page's size.
+        if (body.size == "??" && !cut) body.size = decimal(body.bytes.size());
         if (body.date == "??" || body.date == "0") body.date = "$" + std::to_string(pageChecksum(body.bytes));
     }
     response_.reset();
@@ -165,6 +181,7 @@ void CrawlRun::fetchWebPage(const std::string& address) {
         return;
     }
     analysePage(address, pageFinal, referrer, std::move(body));
+    if (cut && !interrupted_) addError(address, bodyCutMessage(job_.fetch.maxPageBytes), referrer);
 }
 
 void CrawlRun::fetchLocalPage(const std::string& address) {

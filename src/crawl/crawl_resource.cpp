@@ -82,6 +82,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
     int icon = 11;
     std::string sheet;
     bool haveSheet = false;
+    bool cut = false;  // the body went on past the limit
     const std::string ext = plainExtension(address);  // without a query
 
     std::error_code ec;
@@ -89,7 +90,11 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
         name = std::string(fileName(address));
         if (name.empty()) name = "[default]";
         const std::string shownName = displayAddress(name);
-        if (settings().checkResources) {
+        // After a stop nothing more is asked of the server: the resource is
+        // listed from its address, as without inspection.
+        bool inspect = settings().checkResources && !job_.stopping();
+        FetchResult result;
+        if (inspect) {
             observer_.addressNote({AddressNote::Kind::CheckingResource, shownName, {}});
             const std::string& sentReferrer = referrer.empty() ? job_.settings.startAddress : referrer;
             std::unique_ptr<PendingResponse> ahead;
@@ -97,7 +102,11 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
                 if (const auto request = resourceRequest(job_.fetch, address, sentReferrer))
                     ahead = resourceWindow_->take(*request);
             }
-            FetchResult result = requestResource(client(), job_.fetch, address, sentReferrer, std::move(ahead));
+            result = requestResource(client(), job_.fetch, address, sentReferrer, std::move(ahead));
+            // A stop ends the request as failed; the server said nothing.
+            if (!result.ok() && job_.stopping()) inspect = false;
+        }
+        if (inspect) {
             if (!result.ok()) {
                 const bool quiet = !result.status.empty() && result.status.find("401") == std::string::npos &&
                                    numberedLastSegment(address);
@@ -113,29 +122,46 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
             date = info.date == "0" ? "*0" : info.date;
             type = info.contentType;
 
-            const std::filesystem::path work = scratch_ / "temporaryfile";
-            const std::filesystem::path digestFile = scratch_ / "messagedigest";
+            const std::filesystem::path work = scratch_->path() / "temporaryfile";
+            const std::filesystem::path digestFile = scratch_->path() / "messagedigest";
             const bool wantBody = ext == ".css" || (ext == ".ico" && containsNoCase(type, "ico"));
+            // The first part of a style sheet still holds references; of a
+            // picture it is no picture.
+            const auto usable = [&](BodyEnd end) {
+                return end == BodyEnd::Complete || (end == BodyEnd::Cut && ext == ".css");
+            };
+            const std::uint64_t limit = job_.fetch.maxResourceBytes;
             bool haveWork = false;
+            bool bodyTaken = false;
             if (size == "??" || info.date == "??" || info.date == "0") {
                 observer_.addressNote({AddressNote::Kind::HashingResource, shownName, {}});
+                bodyTaken = true;
                 std::optional<std::string> hex;
-                if (readBodyToFile(*result.response, digestFile) == BodyEnd::Complete) hex = sha1HexOfFile(digestFile);
+                const BodyEnd end = readBodyToFile(*result.response, digestFile, {}, &job_.stopRequested, limit);
+                if (end == BodyEnd::Complete) hex = sha1HexOfFile(digestFile);
+                cut = end == BodyEnd::Cut;
+                // A cut body keeps what its headers said: a digest and length
+                // of the part read would describe no file.
                 if (hex) {
                     if (size == "??") size = decimal(std::filesystem::file_size(digestFile, ec));
                     if (date == "??") date = "$" + *hex;
-                    if (wantBody) {
-                        std::filesystem::rename(digestFile, work, ec);
-                        haveWork = !ec;
-                    }
-                } else {
+                } else if (!cut) {
                     size = date = "??";
+                }
+                if (wantBody && usable(end)) {
+                    std::filesystem::rename(digestFile, work, ec);
+                    haveWork = !ec;
                 }
                 std::filesystem::remove(digestFile, ec);
             }
             if (wantBody && !haveWork) {
-                observer_.addressNote({AddressNote::Kind::ReadingResource, shownName, {}});
-                haveWork = readBodyToFile(*result.response, work) == BodyEnd::Complete;
+                // The rest of a body read for its digest is no body.
+                if (!bodyTaken) {
+                    observer_.addressNote({AddressNote::Kind::ReadingResource, shownName, {}});
+                    const BodyEnd end = readBodyToFile(*result.response, work, {}, &job_.stopRequested, limit);
+                    cut = end == BodyEnd::Cut;
+                    haveWork = usable(end);
+                }
                 if (!haveWork) {
                     observer_.addressNote({AddressNote::Kind::ResourceUnreadable, shownName, {}});
                     std::filesystem::remove(work, ec);
@@ -200,6 +226,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
     files_->addResource(ResourceRecord{name, std::to_string(row), address, date, size, referrer, type, icon});
     if (job_.recheck && job_.folders) job_.folders->insertFile(fileEntry(rowData), files_.get());
     if (job_.recheck) observer_.insertIntoFolderTree({address, size, date, type, name, referrer, icon});
+    if (cut) addError(address, bodyCutMessage(job_.fetch.maxResourceBytes), referrer);
 }
 
 }  // namespace corvane

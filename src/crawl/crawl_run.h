@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/text_hash.h"
+#include "common/work_folder.h"
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
 #include "html/html_attribute_scan.h"
@@ -117,7 +118,7 @@ private:
     std::unique_ptr<FetchWindow> resourceWindow_;
     std::shared_ptr<PageStudySlot> study_;  // of the page being fetched, when it was sent ahead
     std::deque<HttpRequest> plannedResources_;  // of the page being analysed, not sent yet
-    std::filesystem::path scratch_;           // private folder for the work files
+    std::unique_ptr<WorkFolder> scratch_;     // private folder for the work files
     std::unordered_set<std::string, TextHash, std::equal_to<>> redirectSourcesSeen_;
     std::unordered_set<std::string, TextHash, std::equal_to<>> errorKeys_;       // address, NUL, message
     std::unordered_set<std::string, TextHash, std::equal_to<>> resourcesTried_;  // inspected in this run

@@ -1,8 +1,6 @@
 #include "crawl/crawler.h"
 
 #include <chrono>
-
-#include <cstdlib>
 #include <system_error>
 
 #include "common/datetime.h"
@@ -38,14 +36,6 @@ private:
     std::size_t total_ = 0;
 };
 
-// A folder of our own under the system's temporary folder, so that two runs
-// never share a work file.
-std::filesystem::path makeScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-crawl-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw Error("作業フォルダを作成できません: " + pattern);
-    return pattern;
-}
-
 std::string withoutTrailingSeparator(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -63,10 +53,7 @@ CrawlRun::CrawlRun(CrawlJob& job) : job_(job), model_(job.model), observer_(job.
     live_ = job_.settings;
 }
 
-CrawlRun::~CrawlRun() {
-    std::error_code ec;
-    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
-}
+CrawlRun::~CrawlRun() = default;
 
 const CrawlSettings& CrawlRun::settings() {
     job_.quick.applyTo(live_);
@@ -74,7 +61,7 @@ const CrawlSettings& CrawlRun::settings() {
 }
 
 HttpClient& CrawlRun::client() {
-    if (!client_) client_ = openFetchClient(job_.fetch);
+    if (!client_) client_ = openFetchClient(job_.fetch, [&job = job_] { return job.stopping(); });
     return *client_;
 }
 
@@ -105,7 +92,10 @@ void CrawlRun::run() {
 void CrawlRun::openRun() {
     const SiteDataFolder folder(job_.dataFolder);
     folder.prepareForRun();
-    scratch_ = makeScratchFolder();
+    // A folder of our own, so that two runs never share a work file; those
+    // of runs that were killed go first.
+    removeStaleWorkFolders();
+    scratch_ = std::make_unique<WorkFolder>("crawl");
 
     description_ = std::make_unique<DescriptionFile>(folder.file(datafile::kDescription));
     const CrawlSettings& s = settings();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "common/numbers.h"
 #include "config/settings.h"
 #include "config/site_values.h"
 #include "crawl/http_status_text.h"
@@ -117,16 +118,19 @@ FetchResult send(HttpClient& client, const FetchSettings& settings, const std::s
 }
 
 BodyEnd readBlocks(HttpResponse& response, const std::function<bool(const char*, std::size_t)>& sink,
-                   const BodyProgress& progress, const std::atomic<bool>* stop) {
+                   const BodyProgress& progress, const std::atomic<bool>* stop, std::uint64_t limit) {
     char block[kHttpReadBlock];
     std::uint64_t total = 0;
     for (;;) {
         const auto n = response.read(block, sizeof block);
         if (n == 0) return BodyEnd::Complete;
         if (n < 0) return BodyEnd::Failed;
-        if (!sink(block, static_cast<std::size_t>(n))) return BodyEnd::Failed;
-        total += static_cast<std::uint64_t>(n);
+        const auto kept = std::min<std::uint64_t>(static_cast<std::uint64_t>(n), limit - total);
+        if (kept > 0 && !sink(block, static_cast<std::size_t>(kept))) return BodyEnd::Failed;
+        total += kept;
         if (progress) progress(total);
+        // A body that ends exactly at the limit is whole; one byte more is not.
+        if (kept < static_cast<std::uint64_t>(n)) return BodyEnd::Cut;
         if (stop && stop->load()) return BodyEnd::Stopped;
     }
 }
@@ -146,6 +150,9 @@ FetchSettings makeFetchSettings(const Settings& settings, const SiteValues& star
     f.authUserName = startSite.userName;
     f.authPassword = startSite.password;
     f.postData = startSite.postData;
+    f.requestTimeLimit = std::chrono::seconds(clampRequestTimeLimit(settings.requestTimeLimit));
+    f.maxPageBytes = static_cast<std::uint64_t>(clampMaxPageBytes(settings.maxPageBytes));
+    f.maxResourceBytes = static_cast<std::uint64_t>(clampMaxResourceBytes(settings.maxResourceBytes));
     return f;
 }
 
@@ -159,11 +166,14 @@ HttpClientOptions fetchClientOptions(const FetchSettings& settings) {
     }
     o.offline = settings.offline;
     o.receiveTimeout = settings.receiveTimeout;
+    o.timeLimit = settings.requestTimeLimit;
     return o;
 }
 
-std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings) {
-    return openCurlHttpClient(fetchClientOptions(settings));
+std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings, std::function<bool()> stopped) {
+    HttpClientOptions options = fetchClientOptions(settings);
+    options.stopped = std::move(stopped);
+    return openCurlHttpClient(options);
 }
 
 std::optional<std::vector<HttpHeaderLine>> requestHeaders(const std::string& referrer) {
@@ -214,18 +224,18 @@ ResponseInfo readResponseInfo(const HttpResponse& response, const std::string& a
 }
 
 BodyEnd readBody(HttpResponse& response, std::string& text, const BodyProgress& progress,
-                 const std::atomic<bool>* stop) {
+                 const std::atomic<bool>* stop, std::uint64_t limit) {
     return readBlocks(
         response,
         [&](const char* data, std::size_t n) {
             text.append(data, n);
             return true;
         },
-        progress, stop);
+        progress, stop, limit);
 }
 
 BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file, const BodyProgress& progress,
-                       const std::atomic<bool>* stop) {
+                       const std::atomic<bool>* stop, std::uint64_t limit) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return BodyEnd::Failed;
     const BodyEnd end = readBlocks(
@@ -234,9 +244,14 @@ BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file
             out.write(data, static_cast<std::streamsize>(n));
             return static_cast<bool>(out);
         },
-        progress, stop);
+        progress, stop, limit);
     out.close();
-    return end == BodyEnd::Complete && !out ? BodyEnd::Failed : end;
+    return (end == BodyEnd::Complete || end == BodyEnd::Cut) && !out ? BodyEnd::Failed : end;
+}
+
+std::string bodyCutMessage(std::uint64_t limit) {
+    return "サイズの上限 " + groupThousands(static_cast<std::int64_t>(limit)) +
+           " バイトを超えたため、以降は読み込みませんでした。";
 }
 
 StartProbe probeStartAddress(const FetchSettings& settings, const std::string& address,

@@ -36,13 +36,18 @@ struct FetchSettings {
     std::string authPassword;
     std::string postData;
     std::chrono::milliseconds receiveTimeout{30000};
+    std::chrono::milliseconds requestTimeLimit{std::chrono::seconds(kDefaultRequestTimeLimit)};
+    // The most of a body that is read; the rest is left unread.
+    std::uint64_t maxPageBytes = kDefaultMaxPageBytes;
+    std::uint64_t maxResourceBytes = kDefaultMaxResourceBytes;
 };
 
 FetchSettings makeFetchSettings(const Settings& settings, const SiteValues& startSite,
                                 const std::string& startAddress, bool offline);
 
 HttpClientOptions fetchClientOptions(const FetchSettings& settings);
-std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings);
+// `stopped`, when given, ends the client's requests at once when it turns true.
+std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings, std::function<bool()> stopped = {});
 
 // The header lines of a request: the referrer when there is one. Absent
 // when the referrer holds a line break, and then nothing may be sent.
@@ -79,17 +84,22 @@ struct ResponseInfo {
 };
 ResponseInfo readResponseInfo(const HttpResponse& response, const std::string& address);
 
-enum class BodyEnd { Complete, Failed, Stopped };
+// Cut: the body went on past the limit, and only the limit was kept.
+enum class BodyEnd { Complete, Failed, Stopped, Cut };
 // Called after each block with the bytes read so far.
 using BodyProgress = std::function<void(std::uint64_t bytesRead)>;
+inline constexpr std::uint64_t kNoBodyLimit = UINT64_MAX;
 
 // Blocks of kHttpReadBlock bytes appended to text; after each the progress
 // is shown, then the stop flag is checked.
 BodyEnd readBody(HttpResponse& response, std::string& text, const BodyProgress& progress = {},
-                 const std::atomic<bool>* stop = nullptr);
+                 const std::atomic<bool>* stop = nullptr, std::uint64_t limit = kNoBodyLimit);
 // The same into a file; an unwritable file counts as a failure.
 BodyEnd readBodyToFile(HttpResponse& response, const std::filesystem::path& file, const BodyProgress& progress = {},
-                       const std::atomic<bool>* stop = nullptr);
+                       const std::atomic<bool>* stop = nullptr, std::uint64_t limit = kNoBodyLimit);
+
+// The error list's text for a body cut at `limit` bytes.
+std::string bodyCutMessage(std::uint64_t limit);
 
 // What the start address answers before a run. The status is not
 // judged: a missing page answers like any other.

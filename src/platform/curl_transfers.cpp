@@ -21,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 // Body bytes held before the transfer is paused until the caller reads.
 constexpr std::size_t kPauseThreshold = 256 * 1024;
 constexpr long kMaxRedirects = 20;
+// How often a waiting caller looks at the stop: a signal handler sets it,
+// and cannot wake anybody.
+constexpr std::chrono::milliseconds kStopPoll{50};
 
 // The status line and header lines of one response.
 struct ResponseHead {
@@ -259,9 +262,10 @@ public:
         context_->attach(this, easy_);
     }
 
-    // False when nothing answered. Silence counts from the call: a request
-    // sent ahead waits for its turn, not for the server.
+    // False when nothing answered. Silence and the time limit count from
+    // the call: a request sent ahead waits for its turn, not for the server.
     bool awaitHeaders() {
+        deadline_ = Clock::now() + options_.timeLimit;
         std::unique_lock lock(context_->mutex);
         wait(lock, [this] { return finalHeaders_; });
         return finalHeaders_;
@@ -320,6 +324,8 @@ public:
             body_.clear();
             bodyPos_ = 0;
             std::unique_lock lock(context_->mutex);
+            // A fast endless body never makes the caller wait.
+            endIfDue(lock);
             if (incoming_.empty() && paused_) {
                 paused_ = false;
                 context_->unpauseLocked(this, easy_);
@@ -394,22 +400,47 @@ private:
         context_->detach(this, easy_);
     }
 
+    // With the mutex held: takes the transfer off the transfer thread and
+    // ends it as failed with `code`.
+    void end(std::unique_lock<std::mutex>& lock, CURLcode code) {
+        lock.unlock();
+        detach();
+        lock.lock();
+        if (!done_) finish(code);
+    }
+
+    // Ends a running transfer when a stop was asked for or its time is up.
+    bool endIfDue(std::unique_lock<std::mutex>& lock) {
+        if (done_) return false;
+        if (options_.stopped && options_.stopped()) {
+            end(lock, CURLE_ABORTED_BY_CALLBACK);
+            return true;
+        }
+        if (Clock::now() >= deadline_) {
+            end(lock, CURLE_OPERATION_TIMEDOUT);
+            return true;
+        }
+        return false;
+    }
+
     // Waits until `ready` or the end of the transfer. A silence as long as
-    // the receive time-out ends the transfer as timed out.
+    // the receive time-out ends the transfer as timed out, and so do the
+    // time limit and a stop.
     template <class Ready>
     void wait(std::unique_lock<std::mutex>& lock, Ready ready) {
         // The caller may have been busy: silence counts from now.
         touch();
         while (!ready() && !done_) {
-            const auto deadline = lastActivity() + options_.receiveTimeout;
-            if (Clock::now() < deadline) {
-                changed_.wait_until(lock, deadline);
+            if (endIfDue(lock)) continue;
+            const auto silenceEnd = lastActivity() + options_.receiveTimeout;
+            const auto now = Clock::now();
+            if (now >= silenceEnd) {
+                end(lock, CURLE_OPERATION_TIMEDOUT);
                 continue;
             }
-            lock.unlock();
-            detach();
-            lock.lock();
-            if (!done_) finish(CURLE_OPERATION_TIMEDOUT);
+            auto wake = std::min(silenceEnd, deadline_);
+            if (options_.stopped) wake = std::min(wake, now + kStopPoll);
+            changed_.wait_until(lock, wake);
         }
     }
 
@@ -504,6 +535,7 @@ private:
     // The caller's only.
     std::string body_;
     std::size_t bodyPos_ = 0;
+    Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 void TransferContext::run() {

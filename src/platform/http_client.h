@@ -35,6 +35,12 @@ struct HttpClientOptions {
     bool offline = false;
     // A request that receives nothing for this long ends.
     std::chrono::milliseconds receiveTimeout{30000};
+    // A request still running this long after its answer was first waited
+    // for ends as timed out, however steadily the server trickles.
+    std::chrono::milliseconds timeLimit{120000};
+    // Asked often by a thread waiting on a request, so it must be cheap;
+    // true ends the request at once as failed, in whatever phase it is.
+    std::function<bool()> stopped;
 };
 
 // One header line. Names and values holding CR, LF or NUL are refused.

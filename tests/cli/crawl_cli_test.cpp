@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "sitedata/data_files.h"
 #include "sitedata/site_data_reader.h"
 #include "support/http_test_server.h"
+#include "support/scripted_socket_server.h"
 #include "support/temp_home.h"
 
 namespace corvane {
@@ -88,9 +91,11 @@ struct Outcome {
 };
 
 // Runs corvane-cli with the program folder `home`. `onErrLine` sees each
-// stderr line as it comes and may signal the child.
+// stderr line as it comes and may signal the child; `onStarted` gets the
+// child's PID at once.
 Outcome runCli(const fs::path& home, const std::vector<std::string>& args,
-               const std::function<void(const std::string&, pid_t)>& onErrLine = {}) {
+               const std::function<void(const std::string&, pid_t)>& onErrLine = {},
+               const std::function<void(pid_t)>& onStarted = {}) {
     int outPipe[2], errPipe[2];
     EXPECT_EQ(pipe(outPipe), 0);
     EXPECT_EQ(pipe(errPipe), 0);
@@ -110,6 +115,7 @@ Outcome runCli(const fs::path& home, const std::vector<std::string>& args,
         execv(cli, argv.data());
         _exit(127);
     }
+    if (onStarted) onStarted(pid);
     close(outPipe[1]);
     close(errPipe[1]);
     Outcome o;
@@ -380,6 +386,124 @@ TEST(CrawlCli, InterruptedRunSavedUnderANameResumesByItsName) {
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("left nothing to resume"), std::string::npos) << again.err;
     EXPECT_EQ(readPageRecords(data / datafile::kList).size(), static_cast<size_t>(kPages));
+}
+
+// A site whose start page links one hostile page. The limits come from
+// CORVX.ini, and a value below its range counts as the smallest.
+TEST(CrawlCli, HostilePageEndsWithinTheLimitsOfTheSettingsAndCtrlCEndsItsRequestAtOnce) {
+    using Connection = test::ScriptedSocketServer::Connection;
+    using Clock = std::chrono::steady_clock;
+    std::atomic<pid_t> child{0};
+    std::atomic<Clock::rep> interruptedAt{0};
+    struct Case {
+        const char* name;
+        std::string options;  // of CORVX.ini
+        std::function<void(Connection&)> hostile;
+        std::string counts;
+        std::string error;  // the error list's message, if any
+    };
+    const Case cases[] = {
+        {"headers dripped past the time limit", "request_time_limit=1",
+         [](Connection& c) {
+             if (!c.send("HTTP/1.1 200 OK\r\n")) return;
+             for (int i = 0; i < 100 && c.drip("X-Drip: a\r\n", 10ms); ++i) {
+             }
+         },
+         "ページ数 1\nリソース数 0\n外部リンク数 0\nリダイレクト数 0\nエラー数 1\n", "(No Response)"},
+        {"endless page cut at the smallest limit", "max_page_bytes=1",
+         [](Connection& c) {
+             if (!c.send(test::httpHead("200 OK", {"Content-Type: text/html", "Connection: close"}))) return;
+             const std::string block(65536, 'x');
+             for (int i = 0; i < 2048 && c.send(block); ++i) {
+             }
+         },
+         "ページ数 2\nリソース数 0\n外部リンク数 0\nリダイレクト数 0\nエラー数 1\n",
+         "サイズの上限 1,048,576 バイトを超えたため、以降は読み込みませんでした。"},
+        {"Ctrl-C while the server is silent", "",
+         [&](Connection& c) {
+             c.pause(200ms);
+             interruptedAt = Clock::now().time_since_epoch().count();
+             kill(child, SIGINT);
+             c.pause(10s);
+         },
+         "ページ数 1\nリソース数 0\n外部リンク数 0\nリダイレクト数 0\nエラー数 0\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        interruptedAt = 0;
+        test::ScriptedSocketServer server([&](Connection& conn) {
+            if (conn.readRequest().empty()) return;
+            if (conn.path() != "/") return c.hostile(conn);
+            const std::string page = "<html><title>t</title><a href=\"/hostile.html\">h</a></html>";
+            conn.send(test::httpHead("200 OK", {"Content-Type: text/html",
+                                               "Content-Length: " + std::to_string(page.size()), "Connection: close"}) +
+                      page);
+        });
+        test::TempDir home;
+        test::writeFileBytes(home.path() / "CORVX.ini", "[options]\r\n" + c.options + "\r\n");
+        const auto start = Clock::now();
+        Outcome o = runCli(home.path(), {"crawl", server.url("/")}, {}, [&](pid_t pid) { child = pid; });
+        const auto ended = Clock::now();
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(c.counts), std::string::npos) << o.out;
+        const auto errors = readErrorRecords(home.path() / "_TemporaryData" / datafile::kErrata);
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].address, server.url("/hostile.html"));
+            EXPECT_EQ(errors[0].message, c.error);
+        }
+        if (interruptedAt.load() != 0) {
+            // The run's end steps come on top of the request's end.
+            EXPECT_LT(ended - Clock::time_point(Clock::duration(interruptedAt.load())), 2s);
+            EXPECT_NE(o.err.find("corvane-cli resume"), std::string::npos) << o.err;
+        } else {
+            EXPECT_LT(ended - start, 8s);
+        }
+    }
+}
+
+// A run killed in the middle cannot clean up; the next start of the
+// program removes its work folder, and only that.
+TEST(CrawlCli, WorkFolderOfAKilledRunGoesAtTheNextStart) {
+    using Connection = test::ScriptedSocketServer::Connection;
+    test::TempDir tmp;
+    test::TempDir home;
+    const std::optional<std::string> previousTmp =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    std::atomic<pid_t> child{0};
+    test::ScriptedSocketServer server([&](Connection& conn) {
+        if (conn.readRequest().empty()) return;
+        if (conn.path() == "/") {
+            const std::string page = "<html><title>t</title><a href=\"/kill.html\">k</a></html>";
+            conn.send(test::httpHead("200 OK", {"Content-Type: text/html",
+                                               "Content-Length: " + std::to_string(page.size()), "Connection: close"}) +
+                      page);
+            return;
+        }
+        kill(child, SIGKILL);
+        conn.pause(10s);
+    });
+    const Outcome killed = runCli(home.path(), {"crawl", server.url("/")}, {}, [&](pid_t pid) { child = pid; });
+    const std::string killedPrefix = "corvane-crawl-" + std::to_string(child.load()) + "-";
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+    // A folder another live program uses stays.
+    const fs::path live = tmp.path() / ("corvane-crawl-" + std::to_string(getpid()) + "-Ab12Cd");
+    fs::create_directory(live);
+    const Outcome next = runCli(home.path(), {"list"});
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(tmp.path())) after.push_back(e.path().filename().string());
+    if (previousTmp) setenv("TMPDIR", previousTmp->c_str(), 1);
+    else unsetenv("TMPDIR");
+
+    EXPECT_EQ(killed.status, -1);
+    ASSERT_EQ(left.size(), 1u) << testing::PrintToString(left);
+    EXPECT_EQ(left[0].substr(0, killedPrefix.size()), killedPrefix);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(after, std::vector<std::string>{live.filename().string()});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "config/agent_names.h"
 #include "config/password_cipher.h"
 #include "support/temp_home.h"
@@ -71,6 +73,14 @@ TEST_F(SettingsTest, UnreadableValuesKeepTheirDefaults) {
     EXPECT_TRUE(s.getQuery);
     EXPECT_EQ(s.frameColor, 9);
     EXPECT_EQ(s.proxyPassword, "");
+}
+
+TEST_F(SettingsTest, NumbersBeyondTheIntegerRangeSaturate) {
+    // A byte count wrapped to a small or negative number would mean another limit.
+    writeFileBytes(ini.path(), "[options]\r\nmax_resource_bytes=5000000000\r\nmax_page_bytes=-5000000000\r\n");
+    Settings s = loadSettings(ini);
+    EXPECT_EQ(s.maxResourceBytes, INT_MAX);
+    EXPECT_EQ(s.maxPageBytes, INT_MIN);
 }
 
 TEST_F(SettingsTest, ProxyPasswordIsStoredEnciphered) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <thread>
@@ -375,6 +376,34 @@ TEST_F(FetchTest, BodyInBlocksWithProgressAndStop) {
     EXPECT_EQ(readBodyToFile(*unwritable.response, dir.path() / "no-such-folder" / "work"), BodyEnd::Failed);
 }
 
+TEST_F(FetchTest, BodyPastItsLimitIsCutThere) {
+    const std::string& big = big_;
+    struct Case {
+        std::uint64_t limit;
+        BodyEnd end;
+    };
+    // The boundary: a body of exactly the limit is whole.
+    const Case cases[] = {{big.size(), BodyEnd::Complete}, {big.size() - 1, BodyEnd::Cut}, {1, BodyEnd::Cut},
+                          {kHttpReadBlock, BodyEnd::Cut}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        FetchResult inMemory = page("/big");
+        ASSERT_TRUE(inMemory.ok());
+        std::string text;
+        std::uint64_t lastProgress = 0;
+        EXPECT_EQ(readBody(*inMemory.response, text, [&](std::uint64_t n) { lastProgress = n; }, nullptr, c.limit),
+                  c.end);
+        EXPECT_EQ(text, big.substr(0, c.limit));
+        EXPECT_EQ(lastProgress, text.size());
+
+        FetchResult toFile = page("/big");
+        ASSERT_TRUE(toFile.ok());
+        EXPECT_EQ(readBodyToFile(*toFile.response, dir.path() / "work", {}, nullptr, c.limit), c.end);
+        EXPECT_EQ(test::readFileBytes(dir.path() / "work"), big.substr(0, c.limit));
+    }
+}
+
 TEST_F(FetchTest, ProbeOfTheStartAddress) {
     using Outcome = StartProbe::Outcome;
     struct Case {
@@ -431,6 +460,35 @@ TEST(FetchSettingsFrom, TakesProxyAndStartSiteValues) {
     EXPECT_EQ(o.proxyUserName, "pu");
     EXPECT_EQ(o.proxyPassword, "pp");
     EXPECT_EQ(o.receiveTimeout, std::chrono::milliseconds(30000));
+}
+
+TEST(FetchSettingsFrom, LimitsAreClampedAndNeverNone) {
+    struct Case {
+        int pageBytes, resourceBytes, seconds;
+        std::uint64_t wantPage, wantResource;
+        long long wantSeconds;
+    };
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    const Case cases[] = {
+        {Settings{}.maxPageBytes, Settings{}.maxResourceBytes, Settings{}.requestTimeLimit, 50 * MiB, 200 * MiB, 120},
+        // 0 would read "no limit" elsewhere: here it is the smallest one.
+        {0, 0, 0, MiB, MiB, 1},
+        {-7, -7, -7, MiB, MiB, 1},
+        {5 * 1000 * 1000, 300 * 1000 * 1000, 600, 5 * 1000 * 1000, 300 * 1000 * 1000, 600},
+        // A page is held whole in memory; a resource goes to a file.
+        {INT_MAX, INT_MAX, INT_MAX, 1024 * MiB, INT_MAX, 24 * 60 * 60},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.maxPageBytes = c.pageBytes;
+        s.maxResourceBytes = c.resourceBytes;
+        s.requestTimeLimit = c.seconds;
+        const FetchSettings f = makeFetchSettings(s, SiteValues{}, "http://h/", false);
+        EXPECT_EQ(f.maxPageBytes, c.wantPage) << c.pageBytes;
+        EXPECT_EQ(f.maxResourceBytes, c.wantResource) << c.resourceBytes;
+        EXPECT_EQ(f.requestTimeLimit, std::chrono::seconds(c.wantSeconds)) << c.seconds;
+        EXPECT_EQ(fetchClientOptions(f).timeLimit, std::chrono::seconds(c.wantSeconds)) << c.seconds;
+    }
 }
 
 }  // namespace

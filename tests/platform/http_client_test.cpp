@@ -17,13 +17,16 @@
 #include "platform/curl_http_client.h"
 #include "platform/ftp_listing.h"
 #include "support/http_test_server.h"
+#include "support/scripted_socket_server.h"
 #include "support/temp_home.h"
 
 namespace corvane {
 namespace {
 
 using test::LocalHttpServer;
+using test::ScriptedSocketServer;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // Sets or clears environment variables for one test and restores them.
 class ScopedEnv {
@@ -282,6 +285,112 @@ TEST_F(HttpClientTest, SilenceLongerThanTheReceiveTimeoutEndsTheRequest) {
     EXPECT_EQ(r->read(block, sizeof block), 4);
     EXPECT_EQ(r->read(block, sizeof block), -1);
     release = true;
+}
+
+// Servers that never finish. Each gives up after about ten seconds, so that
+// a client without the limit under test fails its test instead of hanging.
+void dripHeaders(ScriptedSocketServer::Connection& c) {
+    c.readRequest();
+    if (!c.send("HTTP/1.1 200 OK\r\n")) return;
+    // A whole line every 100 ms: life enough for any silence time-out.
+    for (int i = 0; i < 100 && c.drip("X-Drip: a\r\n", 10ms); ++i) {
+    }
+}
+void dripBody(ScriptedSocketServer::Connection& c) {
+    c.readRequest();
+    if (!c.send(test::httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 100000"}))) return;
+    for (int i = 0; i < 1000 && c.drip("x", 10ms); ++i) {
+    }
+}
+void silentBeforeHeaders(ScriptedSocketServer::Connection& c) {
+    c.readRequest();
+    c.pause(10s);
+}
+void silentMidBody(ScriptedSocketServer::Connection& c) {
+    c.readRequest();
+    if (!c.send(test::httpHead("200 OK", {"Content-Type: text/html", "Content-Length: 100000"}) + "<html>"))
+        return;
+    c.pause(10s);
+}
+void endlessBody(ScriptedSocketServer::Connection& c) {
+    c.readRequest();
+    if (!c.send(test::httpHead("200 OK", {"Content-Type: application/octet-stream", "Connection: close"}))) return;
+    const std::string block(65536, 'e');
+    for (const auto until = Clock::now() + 10s; Clock::now() < until && c.send(block);) {
+    }
+}
+
+// Opens the address and reads its body: the last read's result, or absent
+// when no answer came.
+std::optional<std::ptrdiff_t> openAndRead(HttpClient& client, const std::string& url) {
+    auto r = client.open({url, {}, std::nullopt});
+    if (!r) return std::nullopt;
+    char block[kHttpReadBlock];
+    std::ptrdiff_t n = 0;
+    while ((n = r->read(block, sizeof block)) > 0) {
+    }
+    return n;
+}
+
+TEST_F(HttpClientTest, TimeLimitEndsARequestThatTricklesWithoutEnd) {
+    struct Case {
+        const char* name;
+        ScriptedSocketServer::Script script;
+        bool headersArrive;
+    };
+    const Case cases[] = {{"headers dripped", dripHeaders, false}, {"body dripped", dripBody, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSocketServer server(c.script);
+        HttpClientOptions o = plainOptions();
+        o.receiveTimeout = 2s;
+        o.timeLimit = 500ms;
+        const auto start = Clock::now();
+        const auto last = openAndRead(*openCurlHttpClient(o), server.url("/"));
+        if (c.headersArrive) {
+            EXPECT_EQ(last, -1);
+        } else {
+            EXPECT_EQ(last, std::nullopt);
+        }
+        EXPECT_LT(Clock::now() - start, 3s);
+    }
+}
+
+TEST_F(HttpClientTest, StopEndsARequestAtOnceInEveryPhase) {
+    struct Case {
+        const char* name;
+        ScriptedSocketServer::Script script;
+        bool headersArrive;
+    };
+    const Case cases[] = {
+        {"silent before the headers", silentBeforeHeaders, false},
+        {"headers dripped", dripHeaders, false},
+        {"silent in the body", silentMidBody, true},
+        {"endless body", endlessBody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSocketServer server(c.script);
+        std::atomic<bool> stop{false};
+        std::atomic<Clock::rep> stoppedAt{0};
+        HttpClientOptions o = plainOptions();
+        o.receiveTimeout = 20s;
+        o.stopped = [&] { return stop.load(); };
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(300ms);
+            stoppedAt = Clock::now().time_since_epoch().count();
+            stop = true;
+        });
+        const auto last = openAndRead(*openCurlHttpClient(o), server.url("/"));
+        const auto ended = Clock::now();
+        stopper.join();
+        if (c.headersArrive) {
+            EXPECT_EQ(last, -1);
+        } else {
+            EXPECT_EQ(last, std::nullopt);
+        }
+        EXPECT_LT(ended - Clock::time_point(Clock::duration(stoppedAt.load())), 1s);
+    }
 }
 
 TEST_F(HttpClientTest, UnreachableAndOfflineGiveNoResponse) {
