@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/error.h"
+
 // One run or finalisation at a time in a data folder, also across
 // processes: an advisory lock on "<folder>.lock" that the system drops with
 // the process holding it, so a crashed program leaves nothing to take over.
@@ -23,6 +25,12 @@ public:
 private:
     explicit DataFolderLock(int fd) : fd_(fd) {}
     int fd_;
+};
+
+// Another holder has the folder: what was asked cannot be done now.
+class DataFolderBusy : public Error {
+public:
+    using Error::Error;
 };
 
 // The busy text with the folder named, for a message box.

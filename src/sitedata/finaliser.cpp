@@ -130,7 +130,7 @@ void finaliseTemporaryData(const fs::path& dir, SiteDataProgress& progress) {
 
     // Not under a run that still writes the files.
     const auto lock = DataFolderLock::take(dir);
-    if (!lock) throw Error(dataFolderBusyText(dir));
+    if (!lock) throw DataFolderBusy(dataFolderBusyText(dir));
 
     // A killed run's files go back to one moment first; what follows
     // changes them, so their checkpoint goes.

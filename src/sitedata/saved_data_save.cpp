@@ -1,5 +1,7 @@
 #include "sitedata/saved_data_save.h"
 
+#include "sitedata/data_folder_lock.h"
+
 #include <array>
 #include <chrono>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "sitedata/folder_tree.h"
 #include "sitedata/compressed_file.h"
 #include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
 #include "sitedata/finaliser.h"
 #include "sitedata/record_file.h"
 #include "sitedata/run_description.h"
@@ -113,6 +116,9 @@ void saveFromTemporary(SaveContext& ctx, const fs::path& temp, const std::string
             StatusProgress progress(ctx.observer);
             finaliseTemporaryData(temp, progress);
         }
+    } catch (const DataFolderBusy&) {
+        // A run still writes the files: a copy now would not be whole.
+        throw;
     } catch (const std::exception&) {
         // The finaliser's failures leave the working files, which still load.
     }

@@ -513,8 +513,8 @@ namespace corvane {
 namespace {
 
 // One run at a time in a program folder, whichever process asks: a second
-// crawl, a resume and opening the last run are refused while one runs, and
-// all work again once it has ended.
+// crawl, a resume, opening the last run and saving it are refused while one
+// runs, and all work again once it has ended.
 TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
     test::TempDir site;
     writeChainSite(site.path(), 400);
@@ -528,7 +528,8 @@ TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
                                // Held still, so that it cannot end before the others ask.
                                kill(pid, SIGSTOP);
                                for (std::vector<std::string> args : {std::vector<std::string>{"crawl", nginx.url("/p1.html")},
-                                                                     {"resume"}, {"open", "--last"}})
+                                                                     {"resume"}, {"open", "--last"},
+                                                                     {"save", "during"}})
                                    refused.push_back(runCli(home.path(), args));
                                kill(pid, SIGINT);
                                kill(pid, SIGCONT);
@@ -536,7 +537,7 @@ TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
                            });
     ASSERT_TRUE(sent) << first.err;
     EXPECT_EQ(first.status, 0) << first.err;
-    ASSERT_EQ(refused.size(), 3u);
+    ASSERT_EQ(refused.size(), 4u);
     for (const Outcome& o : refused) {
         EXPECT_EQ(o.status, 1) << o.err;
         EXPECT_NE(o.err.find("このデータフォルダは別の探査または処理が使用中です。"), std::string::npos) << o.err;
