@@ -27,11 +27,13 @@ void fail(const char* what) {
 }
 #define check(x) ((x) ? void() : fail(#x))
 
-// A record read back from the lines it writes is the record again.
+// What a record writes reads back as a record that writes the same lines.
+// (Not the same record: a text that code page 932 cannot hold is written
+// as "?".)
 template <typename Record>
 void roundTrip(const Record& r) {
     const auto lines = r.toLines();
-    check(Record::fromLines(lines.data()) == r);
+    check(Record::fromLines(lines.data()).toLines() == lines);
 }
 
 // The readers keep whole records only and never more than the bytes allow.
@@ -56,8 +58,6 @@ void pages(std::string_view bytes) {
     readKind<PageRecord>(datafile::kList, bytes, [](const auto& p) {
         auto records = readPageRecords(p);
         for (auto& r : records) {
-            // The list writes the address where the title is empty.
-            if (r.title.empty()) r.title = r.address;
             (void)pageRow(r);
             (void)dateColumns(r.date);
         }
