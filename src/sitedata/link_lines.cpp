@@ -38,11 +38,15 @@ std::optional<LinkPairLine> parseLinkPairLine(std::string_view line) {
     const char kind = line[s + 1];
     if (kind != '<' && kind != '>' && kind != '^') return std::nullopt;
     p.kind = static_cast<LinkKind>(kind);
-    p.source = *parseLinkNumber(line.substr(0, s));
+    // A number too long for the index type names no entry: the line is not ours.
+    const auto source = parseLinkNumber(line.substr(0, s));
     line.remove_prefix(s + 2);
     const std::size_t t = hexRun(line);
     if (t == 0 || (t < line.size() && line[t] != '#')) return std::nullopt;
-    p.target = *parseLinkNumber(line.substr(0, t));
+    const auto target = parseLinkNumber(line.substr(0, t));
+    if (!source || !target) return std::nullopt;
+    p.source = *source;
+    p.target = *target;
     p.fragment = line.substr(t);
     return p;
 }
@@ -60,11 +64,14 @@ std::optional<LinkMapLine> parseLinkMapLine(std::string_view line) {
     LinkMapLine m;
     const std::size_t t = hexRun(line);
     if (t == 0 || t >= line.size() || line[t] != '^') return std::nullopt;
-    m.target = *parseLinkNumber(line.substr(0, t));
+    const auto target = parseLinkNumber(line.substr(0, t));
     line.remove_prefix(t + 1);
     const std::size_t s = hexRun(line);
     if (s == 0) return std::nullopt;
-    m.source = *parseLinkNumber(line.substr(0, s));
+    const auto source = parseLinkNumber(line.substr(0, s));
+    if (!target || !source) return std::nullopt;
+    m.target = *target;
+    m.source = *source;
     line.remove_prefix(s);
     if (line == kRedirectMark) m.redirect = true;
     else if (!line.empty()) return std::nullopt;

@@ -118,6 +118,11 @@ std::optional<double> parseDateTimeText(std::string_view text) {
     const std::time_t t = std::mktime(&tm);
     // mktime would turn 31 February into March: such a text is no date.
     if (t == static_cast<std::time_t>(-1) || tm.tm_mday != wantedDay) return std::nullopt;
+    // The clock holds about 1678 to 2262; a year past that is damage, and
+    // converting it would overflow.
+    constexpr auto kClockSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+    if (t < -kClockSeconds || t > kClockSeconds) return std::nullopt;
     return toDayCount(std::chrono::system_clock::from_time_t(t));
 }
 

@@ -1,5 +1,7 @@
 #include "sitedata/run_description.h"
 
+#include <set>
+
 #include "common/ascii.h"
 #include "common/datetime.h"
 
@@ -46,9 +48,13 @@ void DescriptionFile::writeCounts(long long checked, long long unchecked) {
 
 RunDescription parseDescription(const std::vector<std::pair<std::string, std::string>>& entries) {
     RunDescription d;
+    // The first of a repeated key counts, as for every other lookup of the
+    // file: the writer updates that one, so a later copy is stale.
+    std::set<std::string> seen;
     for (const auto& entry : entries) {
         const std::string& key = entry.first;
         const std::string& value = entry.second;
+        if (!seen.insert(asciiLowerCopy(key)).second) continue;
         auto integer = [&](long long def) { return parseIniInteger(value).value_or(def); };
         auto boolean = [&](bool def) { return integer(def ? 1 : 0) != 0; };
         if (equalsNoCase(key, "URL")) d.url = value;

@@ -68,7 +68,7 @@ TEST(LinkLines, PairLinesReadAndWrite) {
         EXPECT_EQ(parseLinkPairLine(c.text), c.line);
     }
     for (const char* bad : {"", "000003", "000003^", "000003^x000007", "000003^<", "000003^<00000Gx",
-                            "000003===$H$http://a/"})
+                            "000003===$H$http://a/", "10000000000000000^<000007", "000003^>10000000000000000#x"})
         EXPECT_EQ(parseLinkPairLine(bad), std::nullopt) << bad;
     EXPECT_TRUE(isInlineLinkPairLine("000003===$H$http://a/"));
     EXPECT_FALSE(isInlineLinkPairLine("000003^<000007"));
@@ -85,7 +85,8 @@ TEST(LinkLines, MapLinesReadAndWrite) {
         EXPECT_EQ(line.format(), text);
         EXPECT_EQ(parseLinkMapLine(text), line);
     }
-    for (const char* bad : {"", "000007", "000007^", "000007^000003~", "000007^000003#x"})
+    for (const char* bad : {"", "000007", "000007^", "000007^000003~", "000007^000003#x",
+                            "10000000000000000^000003", "000007^10000000000000000~!"})
         EXPECT_EQ(parseLinkMapLine(bad), std::nullopt) << bad;
 }
 

@@ -43,6 +43,8 @@ TEST(ListUpgrades, DateTimeTextsOfOlderLists) {
         {"??", std::nullopt},
         {"", std::nullopt},
         {"Tue, 01 Jan 2004 00:00:00 GMT", std::nullopt},
+        {"1010/12/31", std::nullopt},  // beyond the clock's range
+        {"9999/12/31 23:59:59", std::nullopt},
     };
     for (const auto& c : cases) {
         auto day = parseDateTimeText(c.text);

@@ -233,5 +233,18 @@ TEST(DescriptionFile, AResumeKeepsTheCountAndTheFinaliserAddsTheSums) {
     EXPECT_EQ(IniFile(d.path()).readString("site_data", "registered"), "0");
 }
 
+TEST(DescriptionFile, ARepeatedKeyReadsAsTheCopyTheWriterUpdates) {
+    TempDir dir;
+    const auto path = dir.path() / "_TemporaryData.exp";
+    writeFileBytes(path, "[site_data]\r\nchecked=x\r\nfinished=2\r\nchecked=900\r\nFINISHED=3\r\n");
+    DescriptionFile d(path);
+    EXPECT_EQ(d.read().checked, 0);
+    EXPECT_EQ(d.read().finished, 2);
+    d.writeCounts(7, 5);
+    d.writeFinished(8);
+    EXPECT_EQ(d.read().checked, 7);
+    EXPECT_EQ(d.read().finished, 8);
+}
+
 }  // namespace
 }  // namespace corvane
