@@ -26,6 +26,9 @@ std::string_view trim(std::string_view s) {
 // that a write changes nothing but the lines it means to.
 struct Line {
     std::string text;
+    // The line's bytes as read; a line made or changed here has none and is
+    // written from `text`. Bytes that are no text survive a write elsewhere.
+    std::optional<std::string> raw;
     enum Kind { Other, Section, Entry } kind = Other;
     std::string name;   // section name or key
     std::string value;  // entry value
@@ -57,21 +60,39 @@ std::vector<Line> parse(const std::vector<std::string>& raw) {
 std::vector<Line> load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parse(splitCp932Lines(bytes));
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Split as splitCp932Lines does: no code-page-932 trail byte is CR or LF.
+    std::vector<std::string> raw;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? bytes.size() : lf;
+        std::size_t stop = end;
+        if (lf != std::string::npos && stop > start && bytes[stop - 1] == '\r') --stop;
+        raw.emplace_back(bytes, start, stop - start);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    std::vector<std::string> text;
+    text.reserve(raw.size());
+    for (const auto& r : raw) text.push_back(cp932ToUtf8(r));
+    std::vector<Line> lines = parse(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].raw = std::move(raw[i]);
+    return lines;
 }
 
 // Writes through a temporary file and a rename so that a failed write never
 // leaves a half-written configuration behind.
 void store(const std::filesystem::path& path, const std::vector<Line>& lines) {
-    std::vector<std::string> raw;
-    raw.reserve(lines.size());
-    for (const auto& l : lines) raw.push_back(l.text);
+    std::string bytes;
+    for (const auto& l : lines) {
+        bytes += l.raw ? *l.raw : utf8ToCp932(l.text, Unmappable::Question);
+        bytes += "\r\n";
+    }
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    try {
-        writeCp932Lines(tmp, raw);
-    } catch (const Error&) {
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!f || std::fclose(f) != 0 || !written) {
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
         throw Error("設定ファイルに書き込めません: " + path.string());

@@ -93,6 +93,18 @@ TEST_F(IniTest, ReadsLoneLineFeedsAndForeignLines) {
     EXPECT_EQ(ini.entries("a"), (std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", ""}}));
 }
 
+// Bytes that are no code-page-932 text (a file written by another tool, a
+// damaged line) stay as they were when another key is written.
+TEST_F(IniTest, AWriteLeavesOtherLinesByteForByte) {
+    const std::string foreign = "[site_data]\r\nURL=http://e.jp/ \xEC\xF5\x80\xFD\r\nname=\x93\xFA\r\n";
+    writeFileBytes(file, foreign);
+    ini.writeInt("site_data", "finished", 5);
+    EXPECT_EQ(readFileBytes(file), foreign + "finished=5\r\n");
+    ini.writeString("site_data", "name", "本");
+    EXPECT_EQ(readFileBytes(file),
+              "[site_data]\r\nURL=http://e.jp/ \xEC\xF5\x80\xFD\r\nname=\x96\x7B\r\nfinished=5\r\n");
+}
+
 TEST_F(IniTest, EraseDeleteAndReplaceSections) {
     writeFileBytes(file, "[data]\r\nold=1\r\n[URI]\r\n0=a\r\n1=b\r\n[keep]\r\nk=v\r\n[data]\r\nagain=2\r\n");
     ini.eraseSection("DATA");
