@@ -7,18 +7,9 @@
 #include <string_view>
 
 #include "common/commatext.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
-
-namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -11,16 +11,11 @@
 #include "common/error.h"
 #include "common/ini.h"
 #include "scratch_file.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
 
 namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
 
 bool sameEntries(const IniSection& a, const IniSection& b) { return a.name == b.name && a.entries == b.entries; }
 

@@ -12,16 +12,11 @@
 #include "common/linefile.h"
 #include "sitedata/compressed_file.h"
 #include "scratch_file.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
 
 namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
 
 constexpr ExpansionLimit kLimit{std::uint64_t{256} << 10, 64, std::uint64_t{1} << 20};
 

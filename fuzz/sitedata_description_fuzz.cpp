@@ -11,18 +11,9 @@
 #include "sitedata/data_files.h"
 #include "sitedata/run_description.h"
 #include "scratch_file.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
-
-namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -20,16 +20,11 @@
 #include "sitedata/record_file.h"
 #include "sitedata/site_data_reader.h"
 #include "scratch_file.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
 
 namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
 
 // The lines a load takes from a file of `name`, or nothing when the count
 // check refuses the file.

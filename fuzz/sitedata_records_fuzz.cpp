@@ -16,16 +16,11 @@
 #include "sitedata/record_file.h"
 #include "sitedata/site_data_reader.h"
 #include "scratch_file.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
 
 namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
 
 // What a record writes reads back as a record that writes the same lines.
 // (Not the same record: a text that code page 932 cannot hold is written

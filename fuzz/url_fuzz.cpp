@@ -14,16 +14,11 @@
 #include "url/url_filters.h"
 #include "url/url_parts.h"
 #include "url/url_resolve.h"
+#include "fuzz_check.h"
 
 using namespace corvane;
 
 namespace {
-
-void fail(const char* what) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-#define check(x) ((x) ? void() : fail(#x))
 
 void oneAddress(std::string_view a) {
     std::string encoded = encodeAddress(a);
