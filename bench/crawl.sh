@@ -12,36 +12,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${2:-$here/../build/bin/corvane-cli}")
 slow_pages=${3:-500}
 runs=${4:-3}
-shared=/work/shared/bench
-for tool in nginx wget wget2 curl /usr/bin/time python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install nginx-light wget wget2 time)" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/corvane-bench.XXXX)
-nginx_pid=
-slow_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null
-  [ -n "$slow_pid" ] && kill "$slow_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-python3 "$shared/gen_site.py" "$work/site" "$pages" >/dev/null
-chmod -R a+rX "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-bash "$shared/serve.sh" "$work/site" "$port" &
-nginx_pid=$!
-for _ in $(seq 50); do
-  curl -fs -o /dev/null "http://127.0.0.1:$port/index.html" 2>/dev/null && break
-  python3 -c 'import time; time.sleep(0.1)'
-done
-url="http://127.0.0.1:$port/index.html"
-
-# Seconds from the "Elapsed (wall clock)" line of time -v.
-elapsed() { awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$1"; }
-peak_mb() { awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$1"; }
+source "$here/lib.sh"
+bench_require nginx wget wget2 curl /usr/bin/time python3
+bench_workdir bench
+bench_serve_site "$pages"
 
 # corvane NAME WINDOW URL: one crawl into a fresh program folder; sets $urls.
 corvane() {
@@ -104,14 +78,11 @@ report wget2
 awk -v a="$n4" -v b="$rate" 'BEGIN { if (b > 0) printf "N=4 / wget2: %.2f x\n", a / b }'
 
 # The same crawl against a server 20 ms away.
-python3 "$shared/gen_site.py" "$work/slow" "$slow_pages" >/dev/null
-slow_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+python3 /work/shared/bench/gen_site.py "$work/slow" "$slow_pages" >/dev/null
+slow_port=$(bench_free_port)
 python3 "$here/slow_server.py" "$work/slow" "$slow_port" 20 &
-slow_pid=$!
-for _ in $(seq 50); do
-  curl -fs -o /dev/null "http://127.0.0.1:$slow_port/index.html" 2>/dev/null && break
-  python3 -c 'import time; time.sleep(0.1)'
-done
+bench_pids+=($!)
+bench_wait_for "http://127.0.0.1:$slow_port/index.html"
 echo "site: $slow_pages pages on 127.0.0.1:$slow_port, every answer 20 ms late"
 for run in $(seq "$runs"); do
   for window in 1 8; do

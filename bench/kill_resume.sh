@@ -10,30 +10,10 @@ pages=${1:-20000}
 points=${2:-12}
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${3:-$here/../build/bin/corvane-cli}")
-shared=/work/shared/bench
-for tool in nginx strace curl python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install nginx-light strace curl)" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/corvane-kill.XXXX)
-nginx_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-python3 "$shared/gen_site.py" "$work/site" "$pages" >/dev/null
-chmod -R a+rX "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-bash "$shared/serve.sh" "$work/site" "$port" &
-nginx_pid=$!
-for _ in $(seq 50); do
-  curl -fs -o /dev/null "http://127.0.0.1:$port/index.html" 2>/dev/null && break
-  python3 -c 'import time; time.sleep(0.1)'
-done
-url="http://127.0.0.1:$port/index.html"
+source "$here/lib.sh"
+bench_require nginx strace curl python3
+bench_workdir kill
+bench_serve_site "$pages"
 
 # The data of a run folder as sorted text: records by address, link pairs
 # through the address lists.

@@ -10,36 +10,13 @@ pages=${1:-100000}
 runs=${2:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${3:-$here/../build/bin/corvane-cli}")
-shared=/work/shared/bench
-for tool in nginx wget2 curl /usr/bin/time python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install nginx-light wget2 time)" >&2; exit 1; }
-done
+source "$here/lib.sh"
+bench_require nginx wget2 curl /usr/bin/time python3
+bench_workdir scale
+bench_serve_site "$pages"
 
-work=$(mktemp -d /tmp/corvane-scale.XXXX)
-nginx_pid=
-cleanup() {
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-python3 "$shared/gen_site.py" "$work/site" "$pages" >/dev/null
-chmod -R a+rX "$work"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-bash "$shared/serve.sh" "$work/site" "$port" &
-nginx_pid=$!
-for _ in $(seq 50); do
-  curl -fs -o /dev/null "http://127.0.0.1:$port/index.html" 2>/dev/null && break
-  python3 -c 'import time; time.sleep(0.1)'
-done
-url="http://127.0.0.1:$port/index.html"
-
-elapsed() { awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$1"; }
-peak_mb() { awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$1"; }
-
-# timed LABEL HOME CMD...: runs CMD with the program folder HOME and appends
-# "seconds urls peak-MB" to LABEL's runs; $urls is set by the caller after.
+# timed LABEL HOME CMD...: runs CMD with the program folder HOME under time -v;
+# record LABEL [URLS] then appends "seconds urls peak-MB" to LABEL's runs.
 timed() {
   local label=$1 home=$2
   shift 2
