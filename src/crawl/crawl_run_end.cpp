@@ -96,13 +96,7 @@ RunSummary CrawlControl::finish() {
     if (overwriteSaveEnabled) observer_.activity({.kind = CrawlActivity::Kind::Updating, .address = id.currentDataName});
     observer_.runEnding();
 
-    std::string mapText;
-    const auto& mapLines = model_.linkMap.sorted();
-    std::size_t mapSize = 0;
-    for (const auto& line : mapLines) mapSize += line.size() + 1;
-    mapText.reserve(mapSize);
-    for (const auto& line : mapLines) mapText.append(line).push_back('\n');
-    model_.linkMapText = std::move(mapText);
+    model_.linkMapText = model_.linkMap.sortedText();
     summary.sortExternalLinks = !busy.linkCheck;
     if (!summary.failure.empty()) summary.outcome = RunOutcome::Failed;
     else if (job.pageLimitReached && remainingCount_ > 0) summary.outcome = RunOutcome::PageLimit;

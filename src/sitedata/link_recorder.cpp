@@ -28,15 +28,13 @@ std::size_t LinkRecorder::targetNumber(std::string_view address, std::string_vie
 }
 
 void LinkRecorder::addPair(const LinkPairLine& line) {
-    std::string text = line.format();
-    files_.addLinkPair(text);
-    model_.linkPairs.append(std::move(text));
+    files_.addLinkPair(line.format());
+    model_.linkPairs.append(line);
 }
 
 void LinkRecorder::addMap(const LinkMapLine& line) {
-    std::string text = line.format();
-    files_.addLinkMap(text);
-    model_.linkMap.insert(std::move(text));
+    files_.addLinkMap(line.format());
+    model_.linkMap.insert(line);
 }
 
 bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_view target,

@@ -5,12 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "sitedata/appended_list.h"
 #include "sitedata/folder_order.h"
 #include "sitedata/indexed_list.h"
+#include "sitedata/link_line_lists.h"
 #include "sitedata/site_records.h"
 #include "sitedata/sorted_set.h"
-#include "sitedata/sorted_unique_list.h"
 
 // The in-memory site model: the five record lists, the folders, the index
 // lists and the identity of the loaded data. Plain data, one per window.
@@ -80,9 +79,9 @@ public:
     IndexedStringList linkTargets;            // LinkTargetList: position = target number
     std::vector<std::string> linkReferrers;   // LinkReferrerList, parallel to linkTargets
     IndexedStringList linkSources;            // LinkSourceList: position = source number
-    AppendedList linkPairs;                   // LinkPairList
+    LinkPairList linkPairs;                   // LinkPairList
     bool inlineLinkForm = false;              // lines of linkPairs use the "===" form
-    SortedUniqueList linkMap;                 // LinkMapList
+    LinkMapList linkMap;                      // LinkMapList
     std::string linkMapText;                  // LinkMapText
     std::vector<std::string> mailLinks;       // MailLinkList, decoded
     std::string searchDataText;               // SearchDataText

@@ -115,7 +115,7 @@ LinkCountRun countLinks(const SiteModel& model, bool ignoreDuplicates, const Lin
             }
         }
     } else {
-        std::unordered_set<std::string_view> seen;
+        std::unordered_set<std::string> seen;
         std::size_t done = 0;
         for (std::size_t s = 0; s < countable; ++s) {
             const std::size_t from = start[s], to = start[s + 1];
@@ -123,7 +123,7 @@ LinkCountRun countLinks(const SiteModel& model, bool ignoreDuplicates, const Lin
             seen.clear();
             for (std::size_t k = from; k < to; ++k) {
                 const std::size_t i = order[k];
-                if (seen.insert(linkline::trim(model.linkPairs[i])).second) add(counts[s], parsed[i].kind);
+                if (seen.insert(std::string(linkline::trim(model.linkPairs[i]))).second) add(counts[s], parsed[i].kind);
                 if (++done % kPollEvery == 0 && !step(4)) {
                     run.stopped = true;
                     return run;

@@ -64,7 +64,7 @@ std::optional<LinkLookupFailure> prepareLinkMapText(SiteModel& model, bool crawl
                                                     const fs::path& dataFolder) {
     if (crawlRunning) {
         try {
-            model.linkMapText = joinLines(model.linkMap.sorted());
+            model.linkMapText = model.linkMap.sortedText();
         } catch (const std::bad_alloc&) {
             return LinkLookupFailure::CopyFailed;
         }
@@ -185,7 +185,8 @@ LinkToLists findLinkTargets(const SiteModel& model, std::string_view pageAddress
     lists.known = true;
     const std::string key = formatLinkNumber(*source);
     for (std::size_t i = 0; i < model.linkPairs.size(); ++i) {
-        const auto rest = linkline::afterNumber(linkline::trim(model.linkPairs[i]), key);
+        const std::string line = model.linkPairs[i];
+        const auto rest = linkline::afterNumber(linkline::trim(line), key);
         if (!rest) continue;
         const auto pair = linkline::parsePairTail(*rest);
         if (!pair) continue;

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "sitedata/appended_list.h"
 #include "sitedata/folder_order.h"
 #include "sitedata/indexed_list.h"
 #include "sitedata/sorted_set.h"
-#include "sitedata/sorted_unique_list.h"
 
 namespace corvane {
 namespace {
@@ -107,95 +105,6 @@ TEST(IndexedStringList, CopiesOutliveTheirSource) {
     EXPECT_EQ(copy.indexOf("a"), 1u);
     copy.append("d");
     EXPECT_EQ(copy.indexOf("d"), 3u);
-}
-
-TEST(AppendedList, FindsFirstOccurrencesAddedBeforeAndAfterTheFirstLookUp) {
-    AppendedList list;
-    for (int i = 0; i < 1000; ++i) list.append("pair" + std::to_string(i % 700));
-    EXPECT_EQ(list.indexOf("pair5"), 5u);
-    EXPECT_EQ(list.indexOf("pair699"), 699u);
-    EXPECT_FALSE(list.contains("pair700"));
-    // Later entries, many enough to move a vector's storage, join the index.
-    for (int i = 0; i < 5000; ++i) list.append("late" + std::to_string(i));
-    EXPECT_EQ(list.indexOf("late4999"), 5999u);
-    EXPECT_EQ(list.indexOf("pair5"), 5u);
-    AppendedList copy = list;
-    list.clear();
-    EXPECT_EQ(copy.indexOf("late0"), 1000u);
-    EXPECT_EQ(copy.size(), 6000u);
-}
-
-TEST(SortedUniqueList, ReadsSortedWithoutDuplicatesWhateverTheOrderOfArrival) {
-    SortedUniqueList list;
-    for (const char* s : {"000002^000001", "000001^000001", "000002^000001", "000003^000000~!", "000001^000001"})
-        list.insert(s);
-    EXPECT_EQ(list.sorted(), (std::vector<std::string>{"000001^000001", "000002^000001", "000003^000000~!"}));
-    EXPECT_EQ(list.size(), 3u);
-    EXPECT_TRUE(list.contains("000002^000001"));
-    list.insert("000000^000009");
-    list.insert("000003^000000~!");
-    EXPECT_FALSE(list.contains("000000^000008"));
-    EXPECT_EQ(list.sorted().front(), "000000^000009");
-    EXPECT_EQ(list.size(), 4u);
-}
-
-// The list sorts on the first sixteen bytes first: texts that agree there,
-// are longer, carry zero or high bytes must still come out in byte order.
-TEST(SortedUniqueList, OrdersLikeTheTextsWhereTheFirstBytesAgree) {
-    const std::vector<std::string> texts = {
-        "000001^000002~!", "000001^000002", "0000000000000000b", "0000000000000000a", "0000000000000000",
-        std::string("ab\0", 3), "ab", "ab\x80", "ab\x7F", "", "\xFF", "000001^000002~!"};
-    SortedUniqueList list;
-    for (const auto& t : texts) list.insert(t);
-    const Lines expected = {"",
-                            "0000000000000000",
-                            "0000000000000000a",
-                            "0000000000000000b",
-                            "000001^000002",
-                            "000001^000002~!",
-                            "ab",
-                            std::string("ab\0", 3),
-                            "ab\x7F",
-                            "ab\x80",
-                            "\xFF"};
-    EXPECT_EQ(list.sorted(), expected);
-}
-
-// Many texts over a small alphabet: long runs of equal first bytes, texts
-// either side of sixteen bytes, zero and high bytes, duplicates.
-TEST(SortedUniqueList, SortsLikeTheStandardSortOnManyTexts) {
-    const char alphabet[] = {'0', '1', '^', '~', '\0', '\xFF'};
-    std::mt19937 random(7);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 5000; ++i) {
-        std::string t(random() % 21, '0');
-        for (char& c : t) c = alphabet[random() % (i % 3 == 0 ? 6 : 2)];
-        texts.push_back(t);
-    }
-    SortedUniqueList list;
-    for (const auto& t : texts) list.insert(t);
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    EXPECT_EQ(list.sorted(), texts);
-}
-
-// A sort started ahead is waited for by whatever touches the list next.
-TEST(SortedUniqueList, EveryUseWaitsForASortStartedAhead) {
-    SortedUniqueList list;
-    Lines expected;
-    for (int i = 20000; i > 0; --i) {
-        list.insert(std::to_string(i));
-        expected.push_back(std::to_string(i));
-    }
-    std::sort(expected.begin(), expected.end());
-    list.sortAhead();
-    const SortedUniqueList copy = list;
-    EXPECT_EQ(copy.sorted(), expected);
-    list.sortAhead();
-    list.insert("0");
-    expected.insert(expected.begin(), "0");
-    EXPECT_EQ(list.size(), expected.size());
-    EXPECT_EQ(list.sorted(), expected);
 }
 
 TEST(SortedStringSet, IgnoresDuplicatesAndSortsOnDemand) {
