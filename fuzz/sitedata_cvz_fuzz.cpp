@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (inMemory.bytes) {
         check(inMemory.bytes->size() <= kLimit.boundFor(size));
-        // Compressing is the slow half: small outputs say as much.
-        if (inMemory.bytes->size() <= (std::size_t{64} << 10))
+        // Compressing is the slow half (a 900 KB block set up per call):
+        // one input length in eight says as much.
+        if (size % 8 == 0 && inMemory.bytes->size() <= (std::size_t{64} << 10))
             check(expandBytes(compressBytes(*inMemory.bytes)) == *inMemory.bytes);
     }
     return 0;

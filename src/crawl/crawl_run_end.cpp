@@ -8,8 +8,8 @@
 #include "sitedata/data_folder_lock.h"
 #include "url/url_encoding.h"
 
-// The end of a run: counts and sizes, history, identity of the data, the
-// sorted link map.
+// The end of a run: counts and sizes, history, identity of the data. The
+// link map stays packed; its text is made when a look-up first needs it.
 namespace corvane {
 namespace {
 
@@ -96,7 +96,6 @@ RunSummary CrawlControl::finish() {
     if (overwriteSaveEnabled) observer_.activity({.kind = CrawlActivity::Kind::Updating, .address = id.currentDataName});
     observer_.runEnding();
 
-    model_.linkMapText = model_.linkMap.sortedText();
     summary.sortExternalLinks = !busy.linkCheck;
     if (!summary.failure.empty()) summary.outcome = RunOutcome::Failed;
     else if (job.pageLimitReached && remainingCount_ > 0) summary.outcome = RunOutcome::PageLimit;

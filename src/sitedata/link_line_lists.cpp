@@ -185,7 +185,11 @@ std::vector<std::string> LinkMapList::sorted() const {
 }
 
 std::string LinkMapList::sortedText() const {
+    // Sized first: the text of a large site's map is tens of megabytes.
+    std::size_t length = 0;
+    visitSorted([&](std::string_view l) { length += l.size() + 1; });
     std::string text;
+    text.reserve(length);
     visitSorted([&](std::string_view l) {
         text.append(l);
         text += '\n';

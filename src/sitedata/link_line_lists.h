@@ -38,6 +38,30 @@ private:
     std::vector<std::uint64_t> starts_;
 };
 
+// Numbers in blocks of a fixed size: growing never copies what is there,
+// nor holds the old and the new storage at once.
+class NumberBlocks {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint64_t operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+    void push_back(std::uint64_t n) {
+        if ((size_ & kMask) == 0) blocks_.emplace_back().reserve(kMask + 1);
+        blocks_.back().push_back(n);
+        ++size_;
+    }
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kShift = 15;
+    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+    std::vector<std::vector<std::uint64_t>> blocks_;
+    std::size_t size_ = 0;
+};
+
 // Links3 in memory (LinkPairList): every line in arrival order.
 class LinkPairList {
 public:
@@ -47,7 +71,7 @@ public:
     std::string operator[](std::size_t i) const;
     void append(std::string_view line);
     void append(const LinkPairLine& line);
-    void reserve(std::size_t n) { entries_.reserve(n); }
+    void reserve(std::size_t) {}  // blocks grow without copying
     void clear() {
         entries_.clear();
         others_.clear();
@@ -57,7 +81,7 @@ public:
 private:
     // Target in bits 0-29, kind in 30-31, source above; kind 3 marks a
     // line kept as text, whose position in others_ stands for the source.
-    std::vector<std::uint64_t> entries_;
+    NumberBlocks entries_;
     PackedTexts others_;
 };
 

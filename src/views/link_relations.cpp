@@ -71,6 +71,16 @@ std::optional<LinkLookupFailure> prepareLinkMapText(SiteModel& model, bool crawl
         return std::nullopt;
     }
     if (!model.linkMapText.empty()) return std::nullopt;
+    if (!model.linkMap.empty()) {
+        // A run's own map: its text replaces it (a resume reads it back).
+        try {
+            model.linkMapText = model.linkMap.sortedText();
+        } catch (const std::bad_alloc&) {
+            return LinkLookupFailure::CopyFailed;
+        }
+        model.linkMap.clear();
+        return std::nullopt;
+    }
     std::error_code ec;
     const fs::path plain = dataFolder / datafile::kLinks4;
     const fs::path packed = fs::path(plain).replace_extension(".cvz");

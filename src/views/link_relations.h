@@ -51,8 +51,9 @@ struct LinkFromOptions {
 std::string linkDataAddress(std::string_view address, bool cutFragment);
 
 // Makes the map text available before a lookup: during a crawl it is the
-// text of the crawler's map list; otherwise, when it is empty, the map file
-// of the data folder (plain or compressed). nullopt when it is ready.
+// text of the crawler's map list; otherwise, when it is empty, the map list
+// a finished run left, else the map file of the data folder (plain or
+// compressed). nullopt when it is ready.
 std::optional<LinkLookupFailure> prepareLinkMapText(SiteModel& model, bool crawlRunning,
                                                     const std::filesystem::path& dataFolder);
 

@@ -523,6 +523,7 @@ TEST_F(CrawlControlTest, RecheckLeavesTheFoldersAFreshCrawlWould) {
         EXPECT_EQ(fetched["/c.html"], 0);
         EXPECT_GE(fetched["/missing.html"], 1);
         // Pages found before the re-check still know what links to them.
+        ASSERT_FALSE(prepareLinkMapText(shown, false, again.dataFolder()).has_value());
         for (const char* path : {"/a.html", "/c.html", "/missing.html"}) {
             const LinkFromResult from = findLinkingPages(shown, server.url(path));
             EXPECT_FALSE(from.failure.has_value()) << path;

@@ -157,6 +157,13 @@ TEST(LinkFrom, PreparingTheMapTextReadsTheFileOrTheCrawlersList) {
     EXPECT_FALSE(prepareLinkMapText(m, true, dir.path()).has_value());
     EXPECT_EQ(findLinkingPages(m, target(0)).pages, pages({{1, false}}));
     EXPECT_EQ(findLinkingPages(m, target(1)).failure, LinkLookupFailure::NoOccurrence);
+
+    // After a run its list is the map, sorted, whatever the file holds.
+    m.linkMapText.clear();
+    m.linkMap.insert("000001^000001~!");
+    EXPECT_FALSE(prepareLinkMapText(m, false, dir.path()).has_value());
+    EXPECT_EQ(m.linkMapText, "000000^000001\n000001^000001~!\n");
+    EXPECT_TRUE(m.linkMap.empty());
 }
 
 TEST(LinkFrom, InlineFormIsToldByTheFirstLine) {
