@@ -122,7 +122,7 @@ void InsertNewFolders(benchmark::State& state) {
             corvane::FolderFileEntry file;
             file.address = "http://bench.example.jp/d" + std::to_string(k % 10) + "/new" + std::to_string(k) + "/x.html";
             file.size = "10";
-            structure.insertFile(file);
+            structure.insertFile(file, {false, static_cast<std::uint32_t>(k)});
         }
         benchmark::DoNotOptimize(structure.size());
     }

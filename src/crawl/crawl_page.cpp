@@ -281,7 +281,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
     const bool takesLinks = linksWanted(page);
     if (!takesLinks) files_->addPage(record);
     if (job_.recheck && job_.folders)
-        job_.folders->insertFile(fileEntry(rowData), files_.get());
+        job_.folders->insertFile(fileEntry(rowData), {false, static_cast<std::uint32_t>(row)}, files_.get());
     if (job_.recheck)
         observer_.insertIntoFolderTree({stored, body.size, body.date, type, title, referrer, icon});
 

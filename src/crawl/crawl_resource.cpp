@@ -224,7 +224,7 @@ void CrawlRun::processResource(const std::string& address, const std::string& re
     showCount(CountedList::Resources, model_.resources().size());
     model_.fileFolders.insert(folderOf(address));
     files_->addResource(ResourceRecord{name, std::to_string(row), address, date, size, referrer, type, icon});
-    if (job_.recheck && job_.folders) job_.folders->insertFile(fileEntry(rowData), files_.get());
+    if (job_.recheck && job_.folders) job_.folders->insertFile(fileEntry(rowData), {true, static_cast<std::uint32_t>(row)}, files_.get());
     if (job_.recheck) observer_.insertIntoFolderTree({address, size, date, type, name, referrer, icon});
     if (cut) addError(address, bodyCutMessage(job_.fetch.maxResourceBytes), referrer);
 }

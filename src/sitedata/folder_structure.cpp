@@ -80,22 +80,13 @@ void FolderStructure::makeGroups() {
     }
 }
 
-void FolderStructure::addFileItem(std::size_t index, FolderFileEntry file) {
-    FileListItem item;
-    item.icon = file.icon;
-    item.caption = std::move(file.caption);
-    item.sub = {std::move(file.size),    std::move(file.type),      std::move(file.dateText),
-                std::move(file.title),   std::move(file.address),   std::move(file.dateValue),
-                std::move(file.referrer)};
-    groups_[index].files.push_back(std::move(item));
-}
-
 void FolderStructure::addFileItems(const std::vector<PageEntry>& pages, const std::vector<ResourceEntry>& resources) {
     if (groups_.size() != nodes_.size()) makeGroups();
-    for (const auto& p : pages)
-        if (auto i = indexOf(folderOf(p.address))) addFileItem(*i, fileEntry(p));
-    for (const auto& r : resources)
-        if (auto i = indexOf(folderOf(r.address))) addFileItem(*i, fileEntry(r));
+    for (std::size_t row = 0; row < pages.size(); ++row)
+        if (auto i = indexOf(folderOf(pages[row].address))) addFileItem(*i, {false, static_cast<std::uint32_t>(row)});
+    for (std::size_t row = 0; row < resources.size(); ++row)
+        if (auto i = indexOf(folderOf(resources[row].address)))
+            addFileItem(*i, {true, static_cast<std::uint32_t>(row)});
 }
 
 FileListItem FolderStructure::subFolderItem(std::size_t index) const {
@@ -180,15 +171,16 @@ void FolderStructure::buildDirectoryInformation(const std::vector<PageEntry>& pa
         prepare.finish();
     }
     ProgressTicker make(progress, foldertext::kDirectoryMake, pages.size() + resources.size() + n);
-    auto add = [&](FolderFileEntry file) {
+    auto add = [&](const auto& file, FolderFileRef ref) {
         if (auto i = indexOf(folderOf(file.address))) {
             addFile(*infos_[*i], file.size, fileDayCount(file.dateValue));
-            addFileItem(*i, std::move(file));
+            addFileItem(*i, ref);
         }
         make.tick();
     };
-    for (const auto& p : pages) add(fileEntry(p));
-    for (const auto& r : resources) add(fileEntry(r));
+    for (std::size_t row = 0; row < pages.size(); ++row) add(pages[row], {false, static_cast<std::uint32_t>(row)});
+    for (std::size_t row = 0; row < resources.size(); ++row)
+        add(resources[row], {true, static_cast<std::uint32_t>(row)});
     for (std::size_t i = n; i-- > 0;) {
         const int p = nodes_[i].parent;
         if (p >= 0 && static_cast<std::size_t>(p) < i) {
@@ -295,7 +287,7 @@ std::size_t FolderStructure::insertFolder(std::string folder, int parent) {
     return pos;
 }
 
-std::optional<FolderStructure::Insertion> FolderStructure::insertFile(const FolderFileEntry& file,
+std::optional<FolderStructure::Insertion> FolderStructure::insertFile(const FolderFileEntry& file, FolderFileRef ref,
                                                                      SiteDataWriter* writer) {
     const std::string folder = folderOf(file.address);
     const std::size_t root = folderRoot(folder).size();
@@ -322,7 +314,7 @@ std::optional<FolderStructure::Insertion> FolderStructure::insertFile(const Fold
             for (const auto& line : folderWorkLines({folder})) writer->addFolderWork(line);
     }
     result.folder = *indexOf(folder);
-    addFileItem(result.folder, file);
+    addFileItem(result.folder, ref);
     FolderInfo added;
     addFile(added, file.size, fileDayCount(file.dateValue));
     // The root is counted too, so the totals stay what a fresh count gives.

@@ -38,10 +38,19 @@ inline constexpr std::string_view kFileCount = "含まれるファイル数 ";
 inline constexpr std::string_view kUnknownCount = "不明";
 }  // namespace foldertext
 
+// A file of a folder: its row in the pages or the resources.
+struct FolderFileRef {
+    bool resource = false;
+    std::uint32_t row = 0;
+    bool operator==(const FolderFileRef&) const = default;
+};
+
 struct FileListGroup {
     std::string caption;  // the folder address
     bool hidden = true;
-    std::vector<FileListItem> files;
+    // Rows rather than copies of their texts: a large site has a hundred
+    // thousand files, and the lists hold the texts already.
+    std::vector<FolderFileRef> files;
     // One per child folder, in the order of the node's children.
     std::vector<FileListItem> subFolders;
     std::size_t childFolders() const { return subFolders.size(); }
@@ -100,7 +109,8 @@ public:
         std::size_t newFolders = 0;
     };
     // nullopt when the address has no folder below a root.
-    std::optional<Insertion> insertFile(const FolderFileEntry& file, SiteDataWriter* writer = nullptr);
+    std::optional<Insertion> insertFile(const FolderFileEntry& file, FolderFileRef ref,
+                                        SiteDataWriter* writer = nullptr);
 
     const std::vector<std::string>& folders() const { return folders_; }  // FolderPathList
     const std::vector<std::string>& lines() const { return lines_; }
@@ -122,7 +132,7 @@ public:
 private:
 
     void reindex();
-    void addFileItem(std::size_t index, FolderFileEntry file);
+    void addFileItem(std::size_t index, FolderFileRef ref) { groups_[index].files.push_back(ref); }
     std::size_t insertFolder(std::string folder, int parent);
     void refreshSubFolderItem(std::size_t index);
 

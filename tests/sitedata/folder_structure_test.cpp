@@ -119,18 +119,19 @@ TEST(FolderStructure, GroupsHoldFileItemsAndSubFolderItems) {
         EXPECT_EQ(groups[i].childFolders(), s.nodes()[i].children.size());
     }
 
-    ASSERT_EQ(groups[1].files.size(), 1u);
-    EXPECT_EQ(groups[1].files[0].caption, "[default]");
-    ASSERT_EQ(groups[2].files.size(), 1u);
-    EXPECT_EQ(groups[2].files[0].caption, "[default].gif");  // no file name: the record's name
-    ASSERT_EQ(groups[3].files.size(), 2u);
-    const auto& x = groups[3].files[0];
+    // Pages first, then resources, each in row order.
+    EXPECT_EQ(groups[1].files, (std::vector<FolderFileRef>{{false, 0}}));
+    EXPECT_EQ(groups[2].files, (std::vector<FolderFileRef>{{true, 1}}));
+    EXPECT_EQ(groups[3].files, (std::vector<FolderFileRef>{{false, 1}, {true, 0}}));
+    EXPECT_TRUE(groups[5].files.size() == 1 && groups[4].files.size() == 1);
+    EXPECT_EQ(fileEntry(site.pages[0]).caption, "[default]");
+    EXPECT_EQ(fileEntry(site.resources[1]).caption, "[default].gif");  // no file name: the record's name
+    const FolderFileEntry x = fileEntry(site.pages[1]);
     EXPECT_EQ(x.caption, "x.html");
     EXPECT_EQ(x.icon, 13);
-    EXPECT_EQ(x.sub, (std::array<std::string, 7>{"10", "text/html#%0", "", "t http://example.jp/a/b/x.html",
-                                                  "http://example.jp/a/b/x.html",
-                                                  "*" + formatDayCount(kJun), ""}));
-    EXPECT_EQ(groups[3].files[1].caption, "pic.gif");
+    EXPECT_EQ(x.title, "t http://example.jp/a/b/x.html");
+    EXPECT_EQ(x.dateValue, "*" + formatDayCount(kJun));
+    EXPECT_EQ(fileEntry(site.resources[0]).caption, "pic.gif");
 
     // Sub-folder items follow the children of the node: b before d.
     ASSERT_EQ(groups[2].subFolders.size(), 2u);
@@ -159,7 +160,8 @@ TEST(FolderStructure, DisplayFormsOfNames) {
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s.groups()[0].subFolders[0].caption, "ドメイン.jp");
     EXPECT_EQ(s.groups()[1].subFolders[0].caption, "あ");
-    EXPECT_EQ(s.groups()[2].files[0].caption, "い.html");
+    EXPECT_EQ(s.groups()[2].files, (std::vector<FolderFileRef>{{false, 0}}));
+    EXPECT_EQ(fileEntry(pages[0]).caption, "い.html");
 }
 
 TEST(FolderStructure, LocalRootHoldsItsFilesAndFolders) {
@@ -170,8 +172,8 @@ TEST(FolderStructure, LocalRootHoldsItsFilesAndFolders) {
     EXPECT_EQ(s.nodes()[0].data.name, "/");
     EXPECT_EQ(folderNodeIcon(s.nodes(), 0, false), 2);
     EXPECT_EQ(s.infoLines(), (Lines{"10,2,0", "7,1,0", "7,1,0"}));
-    ASSERT_EQ(s.groups()[0].files.size(), 1u);
-    EXPECT_EQ(s.groups()[0].files[0].caption, "top.html");
+    EXPECT_EQ(s.groups()[0].files, (std::vector<FolderFileRef>{{false, 1}}));
+    EXPECT_EQ(fileEntry(pages[1]).caption, "top.html");
     EXPECT_EQ(s.groups()[0].subFolders[0].subItem(2), "ﾌｫﾙﾀﾞ");
     EXPECT_EQ(s.groups()[0].subFolders[0].icon, 0);
 }
@@ -228,10 +230,11 @@ void expectSameStructure(const FolderStructure& got, const FolderStructure& want
         const auto& wg = want.groups()[i];
         EXPECT_EQ(gg.caption, wg.caption) << i;
         EXPECT_EQ(gg.subFolders, wg.subFolders) << i;
-        auto address = [](const FileListItem& item) { return item.subItem(5); };
-        Lines gf, wf;
-        std::transform(gg.files.begin(), gg.files.end(), std::back_inserter(gf), address);
-        std::transform(wg.files.begin(), wg.files.end(), std::back_inserter(wf), address);
+        // Rows of the same lists: an inserted file keeps the row it was added as.
+        auto key = [](const FolderFileRef& f) { return std::pair(f.resource, f.row); };
+        std::vector<std::pair<bool, std::uint32_t>> gf, wf;
+        std::transform(gg.files.begin(), gg.files.end(), std::back_inserter(gf), key);
+        std::transform(wg.files.begin(), wg.files.end(), std::back_inserter(wf), key);
         std::sort(gf.begin(), gf.end());
         std::sort(wf.begin(), wf.end());
         EXPECT_EQ(gf, wf) << i;
@@ -253,7 +256,8 @@ TEST(FolderStructure, InsertedFilesLandInFolderOrderWithTotalsUpdated) {
     auto s = crawled(site.pages, site.resources);
     const std::size_t expectedNew[] = {1, 0, 1, 1, 3, 2};
     for (std::size_t k = 0; k < later.size(); ++k) {
-        const auto result = s.insertFile(fileEntry(later[k]), &writer);
+        const auto row = static_cast<std::uint32_t>(site.pages.size() + k);
+        const auto result = s.insertFile(fileEntry(later[k]), {false, row}, &writer);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->newFolders, expectedNew[k]) << later[k].address;
         EXPECT_EQ(s.folders()[result->folder], folderOf(later[k].address));
@@ -274,13 +278,14 @@ TEST(FolderStructure, InsertIntoLoadedDataWithoutGroups) {
     FolderStructure loaded;
     loaded.buildFromLines(built.lines(), built.folders());
     loaded.setFolderInfoLines(built.infoLines());
-    const auto r = loaded.insertFile(fileEntry(page("http://example.jp/a/b/c/n.html", "9", "")));
+    const auto r = loaded.insertFile(fileEntry(page("http://example.jp/a/b/c/n.html", "9", "")), {false, 4});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->newFolders, 0u);
     EXPECT_EQ(loaded.infoLines()[4], "9,2,0");
     EXPECT_EQ(loaded.infoLines()[0], "1124,7," + std::to_string(dos(kJun)));
     EXPECT_EQ(loaded.groups()[3].subFolders[0].subItem(4), "含まれるファイル数 2");
-    EXPECT_FALSE(loaded.insertFile(fileEntry(page("relative/x.html", "1", ""))));
+    EXPECT_EQ(loaded.groups()[4].files, (std::vector<FolderFileRef>{{false, 4}}));  // its files were never added
+    EXPECT_FALSE(loaded.insertFile(fileEntry(page("relative/x.html", "1", "")), {false, 5}));
 }
 
 TEST(FolderStructure, ModelGetsTheListsAndTheNodesInPreOrder) {

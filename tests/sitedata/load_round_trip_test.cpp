@@ -97,13 +97,7 @@ protected:
             const auto& b = built.groups()[i];
             EXPECT_EQ(a.caption, b.caption);
             EXPECT_EQ(a.subFolders, b.subFolders);
-            ASSERT_EQ(a.files.size(), b.files.size());
-            for (std::size_t f = 0; f < a.files.size(); ++f) {
-                FileListItem x = a.files[f], y = b.files[f];
-                x.sub[5] = bareDay(x.sub[5]);
-                y.sub[5] = bareDay(y.sub[5]);
-                EXPECT_EQ(x, y);
-            }
+            EXPECT_EQ(a.files, b.files);
         }
     }
 };

@@ -161,7 +161,8 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[1].caption, "http://h");
     ASSERT_EQ(groups[1].files.size(), 1u);
-    EXPECT_EQ(groups[1].files[0].subItem(5), "http://h/[default]");
+    ASSERT_FALSE(groups[1].files[0].resource);
+    EXPECT_EQ(model.pages().at(groups[1].files[0].row).address, "http://h/[default]");
     EXPECT_EQ(groups[2].files.size(), 2u);
     ASSERT_EQ(groups[0].subFolders.size(), 1u);
     EXPECT_EQ(groups[0].subFolders[0].subItem(2), "ｻｰﾊﾞ");
