@@ -66,6 +66,9 @@ std::string readFileBytes(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
     std::string bytes;
+    // Sized from the file first: the large data files are tens of megabytes.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);

@@ -33,17 +33,18 @@ private:
     fs::path path_;
 };
 
-// Links3 and Links4 with their own messages and the work-file fallback.
-std::optional<std::vector<std::string>> readLargeLinkFile(ListLoadContext& c, std::string_view name) {
+// Links3 and Links4 with their own messages and the work-file fallback: as
+// one text of whole lines (see wholeLinesText).
+std::optional<std::string> readLargeLinkFile(ListLoadContext& c, std::string_view name) {
     const std::string stem = stemOf(name);
     bool compressFailed = false;
     try {
         try {
             auto bytes = c.files.readBytes(name, &compressFailed);
             if (compressFailed) showLoadError(c.prompter, loadtext::linkCompressFailed(stem));
-            if (!bytes) return std::vector<std::string>{};
+            if (!bytes) return std::string();
             checkRecordCount(*bytes, datafile::recordShape(name));
-            return splitWholeLines(*bytes);
+            return wholeLinesText(std::move(*bytes));
         } catch (const ExpandError& e) {
             if (e.failure() != ExpandFailure::OutOfMemory) throw;
         }
@@ -51,7 +52,9 @@ std::optional<std::vector<std::string>> readLargeLinkFile(ListLoadContext& c, st
         const fs::path file = work.path() / (stem == "Links3" ? "Tmp3" : "Tmp4");
         c.files.expandTo(name, file);
         try {
-            return readRecordLines(file, datafile::recordShape(name));
+            std::string text;
+            for (const auto& line : readRecordLines(file, datafile::recordShape(name))) text.append(line) += '\n';
+            return text;
         } catch (const Error&) {
             showLoadError(c.prompter, loadtext::linkReadFailed(stem));
             return std::nullopt;
@@ -89,32 +92,21 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
     // The referrer of a target is the source of its first link line, as
     // the crawl recorded it; the list itself is never written.
     model.linkReferrers.assign(model.linkTargets.size(), std::string());
-    if (auto lines = readLargeLinkFile(c, datafile::kLinks3)) {
-        model.inlineLinkForm = !lines->empty() && isInlineLinkPairLine(lines->front());
+    if (auto text = readLargeLinkFile(c, datafile::kLinks3)) {
+        model.inlineLinkForm = !text->empty() && isInlineLinkPairLine(std::string_view(*text).substr(0, text->find('\n')));
         std::vector<bool> known(model.linkTargets.size(), false);
-        model.linkPairs.reserve(lines->size());
-        for (auto& line : *lines) {
+        forEachTextLine(*text, [&](std::string_view line) {
             if (auto pair = parseLinkPairLine(line);
                 pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
                 known[pair->target] = true;
                 model.linkReferrers[pair->target] = model.linkSources[pair->source];
             }
-            model.linkPairs.append(std::move(line));
-        }
+            model.linkPairs.append(line);
+        });
     }
-    if (auto lines = readLargeLinkFile(c, datafile::kLinks4)) {
-        // Searched as text only: the lines as the file holds them. The
-        // sorted set of them is the crawl's working list and is not rebuilt.
-        std::size_t size = 0;
-        for (const auto& line : *lines) size += line.size() + 1;
-        std::string text;
-        text.reserve(size);
-        for (const auto& line : *lines) {
-            text += line;
-            text += '\n';
-        }
-        model.linkMapText = std::move(text);
-    }
+    // Searched as text only: the lines as the file holds them. The sorted
+    // set of them is the crawl's working list and is not rebuilt.
+    if (auto text = readLargeLinkFile(c, datafile::kLinks4)) model.linkMapText = std::move(*text);
 }
 
 void loadSearchData(ListLoadContext& c, SiteModel& model) {

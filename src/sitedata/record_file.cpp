@@ -1,5 +1,6 @@
 #include "sitedata/record_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,6 +150,23 @@ std::vector<std::string> splitWholeLines(std::string_view cp932Bytes) {
     const auto lastLf = cp932Bytes.rfind('\n');
     if (lastLf == std::string_view::npos) return {};
     return splitCp932Lines(cp932Bytes.substr(0, lastLf + 1));
+}
+
+std::string wholeLinesText(std::string cp932Bytes) {
+    const auto lastLf = cp932Bytes.rfind('\n');
+    cp932Bytes.resize(lastLf == std::string::npos ? 0 : lastLf + 1);
+    // Link lines are ASCII but for the inline form of older data.
+    const bool ascii = std::all_of(cp932Bytes.begin(), cp932Bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string text = ascii ? std::move(cp932Bytes) : cp932ToUtf8(cp932Bytes);
+    // No code-page-932 trail byte is CR or LF: only a CR before LF goes.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
+    return text;
 }
 
 std::vector<std::string> readWholeLines(const std::filesystem::path& path) {

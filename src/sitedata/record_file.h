@@ -72,6 +72,19 @@ private:
 // Throws corvane::Error when the file cannot be read.
 std::vector<std::string> readWholeLines(const std::filesystem::path& path);
 std::vector<std::string> splitWholeLines(std::string_view cp932Bytes);
+// The same lines as one UTF-8 text, each ended by "\n" alone, without a
+// string per line: for files of millions of lines.
+std::string wholeLinesText(std::string cp932Bytes);
+// Calls `line` with each line of such a text.
+template <typename Visit>
+void forEachTextLine(std::string_view text, Visit line) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        line(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 // The lines of the whole records of a file: a trailing part record is cut.
 std::vector<std::string> readRecordLines(const std::filesystem::path& path, std::size_t linesPerRecord);
