@@ -1,5 +1,6 @@
 #include "common/linefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -49,6 +50,7 @@ std::vector<std::string> splitCp932Lines(std::string_view bytes) {
     // at once cannot move a line end.
     std::string text = cp932ToUtf8(bytes);
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t start = 0;
     while (start < text.size()) {
         size_t lf = text.find('\n', start);
@@ -66,9 +68,14 @@ std::string readFileBytes(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
     std::string bytes;
-    // Sized from the file first: the large data files are tens of megabytes.
+    // Read straight into storage sized from the file: the large data files
+    // are tens of megabytes. A file that grows meanwhile is read on.
     std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        bytes.resize(size);
+        bytes.resize(std::fread(bytes.data(), 1, size, f));
+    }
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);

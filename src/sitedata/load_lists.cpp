@@ -116,6 +116,7 @@ bool loadPages(ListLoadContext& c, SiteModel& model) {
 
     c.progress.text(loadtext::kPagesReading);
     RecordGauge gauge(c.progress, read.records.size());
+    model.reservePages(model.pages().size() + read.records.size());
     std::size_t done = 0;
     for (auto& r : read.records) {
         if (c.totals) c.totals->add(r.size);

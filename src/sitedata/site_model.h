@@ -40,6 +40,11 @@ public:
     const IndexedStringList& pageUrls() const { return pageUrls_; }
     const IndexedStringList& resourceUrls() const { return resourceUrls_; }
     std::size_t addPage(PageEntry page);
+    // Room for `n` pages in all, before a bulk fill.
+    void reservePages(std::size_t n) {
+        pages_.reserve(n);
+        pageUrls_.reserve(n);
+    }
     std::size_t addResource(ResourceEntry resource);
     void removePage(std::size_t i);
     void removeResource(std::size_t i);
