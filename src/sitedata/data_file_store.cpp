@@ -71,8 +71,38 @@ fs::path DataFileStore::compressedPath(std::string_view name) const {
 bool DataFileStore::hasCompressed(std::string_view name) const { return isFile(compressedPath(name)); }
 bool DataFileStore::hasPlain(std::string_view name) const { return isFile(plainPath(name)); }
 
+DataFileStore::~DataFileStore() {
+    if (aheadWork_.valid()) aheadWork_.wait();
+}
+
+void DataFileStore::expandAhead(const std::vector<std::string_view>& names) {
+    if (aheadWork_.valid()) aheadWork_.wait();
+    std::vector<std::pair<std::filesystem::path, std::promise<std::string>>> work;
+    for (auto name : names) {
+        if (!hasCompressed(name)) continue;
+        work.emplace_back(compressedPath(name), std::promise<std::string>());
+        ahead_[std::string(name)] = work.back().second.get_future();
+    }
+    if (work.empty()) return;
+    aheadWork_ = std::async(std::launch::async, [work = std::move(work), limit = limit_]() mutable {
+        for (auto& [path, promise] : work) {
+            try {
+                promise.set_value(expandFile(path, limit));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+    });
+}
+
 std::optional<std::string> DataFileStore::readBytes(std::string_view name, bool* compressFailed) {
     if (compressFailed) *compressFailed = false;
+    if (const auto it = ahead_.find(name); it != ahead_.end()) {
+        progress_.text(compressedName(name) + std::string(loadtext::kExpanding));
+        std::future<std::string> bytes = std::move(it->second);
+        ahead_.erase(it);
+        return bytes.get();
+    }
     if (hasCompressed(name)) {
         progress_.text(compressedName(name) + std::string(loadtext::kExpanding));
         return expandFile(compressedPath(name), limit_,

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +58,18 @@ public:
 
     const ExpansionLimit& limit() const { return limit_; }
 
+    // Expands the compressed forms of `names`, one after another, on a
+    // thread of its own while the caller goes on; readBytes of one of them
+    // takes its bytes, or its failure, from there. The files are the large
+    // ones read last, so the load's order and messages stay as they were.
+    void expandAhead(const std::vector<std::string_view>& names);
+    ~DataFileStore();
+    DataFileStore(const DataFileStore&) = delete;
+    DataFileStore& operator=(const DataFileStore&) = delete;
+
 private:
+    std::map<std::string, std::future<std::string>, std::less<>> ahead_;
+    std::future<void> aheadWork_;
     std::filesystem::path folder_;
     bool saved_;
     SiteDataProgress& progress_;

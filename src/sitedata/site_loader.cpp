@@ -55,6 +55,9 @@ public:
         model.identity.startAddress = d.url;
         model.identity.startFolder = startFolderOf(d.url);
 
+        // The link files are the largest: they expand on the other core
+        // while the lists are read.
+        files_.expandAhead({datafile::kLinks3, datafile::kLinks4});
         const std::vector<std::string> folderList = readOrFail(datafile::kPath);
 
         SizeTotals totals;
