@@ -72,7 +72,7 @@ std::string readWholeFile(const std::filesystem::path& file) {
 
 std::string CrawlRun::referrerOf(const std::string& address) const {
     if (auto i = model_.linkTargets.indexOf(address); i && *i < model_.linkReferrers.size())
-        return model_.linkReferrers[*i];
+        return std::string(model_.linkReferrer(*i));
     return job_.settings.startAddress;
 }
 

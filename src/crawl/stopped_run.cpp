@@ -100,13 +100,13 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
     for (auto& line : linesIfAny(file(datafile::kLinks2))) model.linkSources.append(line);
     // The referrer of a target is the source of its first link line; the
     // list itself is never written.
-    model.linkReferrers.assign(model.linkTargets.size(), std::string());
+    model.linkReferrers.assign(model.linkTargets.size(), SiteModel::kNoLinkSource);
     std::vector<bool> known(model.linkTargets.size(), false);
     for (auto& line : linesIfAny(file(datafile::kLinks3))) {
         if (auto pair = parseLinkPairLine(line);
             pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
             known[pair->target] = true;
-            model.linkReferrers[pair->target] = model.linkSources[pair->source];
+            model.linkReferrers[pair->target] = static_cast<std::uint32_t>(pair->source);
         }
         model.linkPairs.append(std::move(line));
     }

@@ -22,7 +22,9 @@ std::size_t LinkRecorder::sourceNumber(std::string_view address) {
 
 std::size_t LinkRecorder::targetNumber(std::string_view address, std::string_view referrer) {
     bool added = false;
-    const std::size_t n = model_.linkTargetNumber(address, referrer, &added);
+    // The referrer is always a page or sheet whose links are being
+    // recorded, so it has a source number: kept instead of its text.
+    const std::size_t n = model_.linkTargetNumber(address, sourceNumber(referrer), &added);
     if (added) files_.addLinkTarget(address);
     return n;
 }

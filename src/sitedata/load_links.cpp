@@ -91,7 +91,7 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
 
     // The referrer of a target is the source of its first link line, as
     // the crawl recorded it; the list itself is never written.
-    model.linkReferrers.assign(model.linkTargets.size(), std::string());
+    model.linkReferrers.assign(model.linkTargets.size(), SiteModel::kNoLinkSource);
     if (auto text = readLargeLinkFile(c, datafile::kLinks3)) {
         model.inlineLinkForm = !text->empty() && isInlineLinkPairLine(std::string_view(*text).substr(0, text->find('\n')));
         std::vector<bool> known(model.linkTargets.size(), false);
@@ -99,7 +99,7 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
             if (auto pair = parseLinkPairLine(line);
                 pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
                 known[pair->target] = true;
-                model.linkReferrers[pair->target] = model.linkSources[pair->source];
+                model.linkReferrers[pair->target] = static_cast<std::uint32_t>(pair->source);
             }
             model.linkPairs.append(line);
         });

@@ -45,14 +45,14 @@ void SiteModel::addRedirect(Redirect redirect) {
     redirects_.push_back(std::move(redirect));
 }
 
-std::size_t SiteModel::linkTargetNumber(std::string_view address, std::string_view referrer, bool* added) {
+std::size_t SiteModel::linkTargetNumber(std::string_view address, std::size_t referrerSource, bool* added) {
     // Most targets were linked from an earlier page: look before copying.
     if (const auto known = linkTargets.indexOf(address)) {
         if (added) *added = false;
         return *known;
     }
     const std::size_t n = linkTargets.append(std::string(address));
-    linkReferrers.emplace_back(referrer);
+    linkReferrers.push_back(referrerSource < kNoLinkSource ? static_cast<std::uint32_t>(referrerSource) : kNoLinkSource);
     if (added) *added = true;
     return n;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,7 +83,15 @@ public:
     IndexedStringList checked;                // CheckedList
     IndexedStringList iconNames;              // IconNameList
     IndexedStringList linkTargets;            // LinkTargetList: position = target number
-    std::vector<std::string> linkReferrers;   // LinkReferrerList, parallel to linkTargets
+    // LinkReferrerList, parallel to linkTargets: the source number of the
+    // page a target was first found on, kNoLinkSource when unknown.
+    static constexpr std::uint32_t kNoLinkSource = UINT32_MAX;
+    std::vector<std::uint32_t> linkReferrers;
+    // The referrer's address; empty when unknown.
+    std::string_view linkReferrer(std::size_t target) const {
+        const std::uint32_t s = target < linkReferrers.size() ? linkReferrers[target] : kNoLinkSource;
+        return s < linkSources.size() ? std::string_view(linkSources[s]) : std::string_view();
+    }
     IndexedStringList linkSources;            // LinkSourceList: position = source number
     LinkPairList linkPairs;                   // LinkPairList
     bool inlineLinkForm = false;              // lines of linkPairs use the "===" form
@@ -91,9 +100,9 @@ public:
     std::vector<std::string> mailLinks;       // MailLinkList, decoded
     std::string searchDataText;               // SearchDataText
 
-    // The link-target number of an address, appending it with its referrer
-    // when new; the two lists stay parallel.
-    std::size_t linkTargetNumber(std::string_view address, std::string_view referrer,
+    // The link-target number of an address, appending it with its
+    // referrer's source number when new; the two lists stay parallel.
+    std::size_t linkTargetNumber(std::string_view address, std::size_t referrerSource,
                                  bool* added = nullptr);
 
     DataIdentity identity;

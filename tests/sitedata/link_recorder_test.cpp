@@ -40,7 +40,8 @@ TEST(LinkRecorder, APageFoundOnTwoPagesHasOneTargetLineAndTwoOfEachPair) {
     EXPECT_EQ(run.file(datafile::kLinks3), (Lines{"000000^<000000", "000001^<000000"}));
     EXPECT_EQ(run.file(datafile::kLinks4), (Lines{"000000^000000", "000000^000001"}));
     // The target remembers the first page it was found on.
-    EXPECT_EQ(run.model.linkReferrers, Lines{"http://example.jp/"});
+    ASSERT_EQ(run.model.linkReferrers.size(), 1u);
+    EXPECT_EQ(run.model.linkReferrer(0), "http://example.jp/");
 }
 
 TEST(LinkRecorder, TwoLinksToOneTargetOnAPageGiveTwoPairsButOneMapLine) {
@@ -77,7 +78,7 @@ TEST(LinkRecorder, ARedirectWritesANavigationPairAndAMarkedMapLine) {
     ASSERT_EQ(pairs.size(), 9u);
     EXPECT_EQ(pairs[7], "000003^<000007");
     EXPECT_EQ(maps.back(), "000007^000003~!");
-    EXPECT_EQ(run.model.linkReferrers[7], "http://example.jp/p3");
+    EXPECT_EQ(run.model.linkReferrer(7), "http://example.jp/p3");
     // Repeated lines are one entry of the sorted map list.
     EXPECT_EQ(run.model.linkMap.size(), 8u);
 }

@@ -145,7 +145,10 @@ TEST_F(LoaderTest, TemporaryDataFillsEveryListAndTheFolders) {
     EXPECT_EQ(model.checked.toVector(), (Lines{"http://h/"}));
 
     EXPECT_EQ(model.linkTargets.size(), 3u);
-    EXPECT_EQ(model.linkReferrers, (Lines{"http://h/", "http://h/", "http://h/a/x.html"}));
+    ASSERT_EQ(model.linkReferrers.size(), 3u);
+    for (const auto& [target, referrer] : {std::pair<std::size_t, const char*>{0, "http://h/"}, {1, "http://h/"},
+                                           {2, "http://h/a/x.html"}})
+        EXPECT_EQ(model.linkReferrer(target), referrer) << target;
     EXPECT_EQ(model.linkPairs.size(), 3u);
     EXPECT_EQ(model.linkMapText, "000001^000000\n000000^000000\n000002^000001\n");
 

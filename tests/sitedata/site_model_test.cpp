@@ -52,12 +52,18 @@ TEST(SiteModel, PagesAndTheirAddressListStayParallel) {
 TEST(SiteModel, LinkTargetsAndTheirReferrersStayParallel) {
     SiteModel m;
     bool added = false;
-    EXPECT_EQ(m.linkTargetNumber("http://a/t", "http://a/", &added), 0u);
+    for (const char* source : {"http://a/", "http://a/p", "http://a/q"}) m.linkSources.append(source);
+    EXPECT_EQ(m.linkTargetNumber("http://a/t", 0, &added), 0u);
     EXPECT_TRUE(added);
-    EXPECT_EQ(m.linkTargetNumber("http://a/u", "http://a/p", &added), 1u);
-    EXPECT_EQ(m.linkTargetNumber("http://a/t", "http://a/q", &added), 0u);
+    EXPECT_EQ(m.linkTargetNumber("http://a/u", 1, &added), 1u);
+    EXPECT_EQ(m.linkTargetNumber("http://a/t", 2, &added), 0u);
     EXPECT_FALSE(added);
-    EXPECT_EQ(m.linkReferrers, (std::vector<std::string>{"http://a/", "http://a/p"}));
+    EXPECT_EQ(m.linkTargetNumber("http://a/v", SiteModel::kNoLinkSource, &added), 2u);
+    EXPECT_EQ(m.linkReferrers, (std::vector<std::uint32_t>{0, 1, SiteModel::kNoLinkSource}));
+    EXPECT_EQ(m.linkReferrer(0), "http://a/");
+    EXPECT_EQ(m.linkReferrer(1), "http://a/p");
+    EXPECT_EQ(m.linkReferrer(2), "");
+    EXPECT_EQ(m.linkReferrer(3), "");
 }
 
 TEST(SiteModel, RedirectsKeepTheirTargetListAndClearEmptiesEverything) {
