@@ -1,7 +1,6 @@
 #include "sitedata/link_line_lists.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "sitedata/field_forms.h"
 
@@ -49,6 +48,26 @@ bool packedOrderIsTextOrder(const std::vector<std::uint64_t>& entries) {
                        [](std::uint64_t e) { return (e >> 32) < kSix && ((e >> 1) & (UINT32_MAX >> 1)) < kSix; });
 }
 
+// True when `digits` (hexadecimal) are what appendLinkNumber prints for
+// their value: six or more, upper case, no zero ahead of a seventh.
+bool printsBack(std::string_view digits) {
+    if (digits.size() < 6 || (digits.size() > 6 && digits[0] == '0')) return false;
+    return std::none_of(digits.begin(), digits.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+}
+
+// The line is the format() of what it parses to: its two numbers print back.
+bool pairLinePrintsBack(std::string_view line) {
+    const std::size_t mark = line.find('^');
+    return mark != std::string_view::npos && line.size() > mark + 2 && printsBack(line.substr(0, mark)) &&
+           printsBack(line.substr(mark + 2));
+}
+
+bool mapLinePrintsBack(std::string_view line, bool redirect) {
+    if (redirect) line.remove_suffix(kRedirectMark.size());
+    const std::size_t mark = line.find('^');
+    return mark != std::string_view::npos && printsBack(line.substr(0, mark)) && printsBack(line.substr(mark + 1));
+}
+
 }  // namespace
 
 std::string LinkPairList::operator[](std::size_t i) const {
@@ -69,7 +88,7 @@ void LinkPairList::append(const LinkPairLine& line) {
 void LinkPairList::append(std::string_view line) {
     // Packed only when the numbers print back as the same text.
     if (auto parsed = parseLinkPairLine(line); parsed && parsed->fragment.empty()) {
-        if (auto packed = packPair(*parsed); packed && parsed->format() == line) {
+        if (auto packed = packPair(*parsed); packed && pairLinePrintsBack(line)) {
             entries_.push_back(*packed);
             return;
         }
@@ -115,7 +134,7 @@ void LinkMapList::insert(const LinkMapLine& line) {
 }
 
 void LinkMapList::insert(std::string_view line) {
-    if (auto parsed = parseLinkMapLine(line); parsed && parsed->format() == line) {
+    if (auto parsed = parseLinkMapLine(line); parsed && mapLinePrintsBack(line, parsed->redirect)) {
         insert(*parsed);
         return;
     }

@@ -22,14 +22,15 @@ std::size_t someNumber(std::mt19937_64& random) {
 }
 
 // Lines the data files may hold: ours, ours with a fragment or large
-// numbers, the older inline form, lower-case digits, short numbers, junk.
+// numbers, the older inline form, lower-case digits, short or zero-led
+// numbers, junk.
 std::string somePairLine(std::mt19937_64& random) {
     static const char kinds[] = {'<', '>', '^'};
     switch (random() % 8) {
         case 0: return LinkPairLine{someNumber(random), LinkKind::Navigation, someNumber(random), "#top"}.format();
         case 1: return "00000A===http://example.test/" + std::to_string(random() % 5);
         case 2: return "00000a^<00000b";
-        case 3: return "1^>2";
+        case 3: return random() % 2 ? "1^>2" : "0000001^<000002";
         case 4: return random() % 2 ? "" : "junk^<";
         default:
             return LinkPairLine{someNumber(random), static_cast<LinkKind>(kinds[random() % 3]), someNumber(random), {}}
@@ -40,7 +41,7 @@ std::string somePairLine(std::mt19937_64& random) {
 std::string someMapLine(std::mt19937_64& random) {
     switch (random() % 6) {
         case 0: return "00000a^000001";
-        case 1: return "1^2~!";
+        case 1: return random() % 2 ? "1^2~!" : "0000001^000002";
         case 2: return random() % 2 ? "000001===http://example.test/" : "~!";
         default: return LinkMapLine{someNumber(random) % 40 + (random() % 2 ? 0 : someNumber(random)),
                                     someNumber(random) % 40, random() % 2 == 0}
