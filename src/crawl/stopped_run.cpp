@@ -103,12 +103,11 @@ std::optional<StoppedRun> loadStoppedRun(const fs::path& dataFolder, SiteModel& 
     model.linkReferrers.assign(model.linkTargets.size(), SiteModel::kNoLinkSource);
     std::vector<bool> known(model.linkTargets.size(), false);
     for (auto& line : linesIfAny(file(datafile::kLinks3))) {
-        if (auto pair = parseLinkPairLine(line);
+        if (auto pair = model.linkPairs.append(line);
             pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
             known[pair->target] = true;
             model.linkReferrers[pair->target] = static_cast<std::uint32_t>(pair->source);
         }
-        model.linkPairs.append(std::move(line));
     }
     for (auto& line : linesIfAny(file(datafile::kLinks4))) model.linkMap.insert(std::move(line));
     if (fs::exists(file(datafile::kMail), ec)) model.mailLinks = readMailLinkTexts(file(datafile::kMail));

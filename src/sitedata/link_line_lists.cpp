@@ -85,15 +85,17 @@ void LinkPairList::append(const LinkPairLine& line) {
     entries_.push_back((std::uint64_t{others_.append(text)} << 32) | (kTextKind << kTargetBits));
 }
 
-void LinkPairList::append(std::string_view line) {
+std::optional<LinkPairLine> LinkPairList::append(std::string_view line) {
     // Packed only when the numbers print back as the same text.
-    if (auto parsed = parseLinkPairLine(line); parsed && parsed->fragment.empty()) {
+    auto parsed = parseLinkPairLine(line);
+    if (parsed && parsed->fragment.empty()) {
         if (auto packed = packPair(*parsed); packed && pairLinePrintsBack(line)) {
             entries_.push_back(*packed);
-            return;
+            return parsed;
         }
     }
     entries_.push_back((std::uint64_t{others_.append(line)} << 32) | (kTextKind << kTargetBits));
+    return parsed;
 }
 
 std::vector<std::string> LinkPairList::toVector() const {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,9 @@ public:
     bool empty() const { return entries_.empty(); }
     // The line as it was appended.
     std::string operator[](std::size_t i) const;
-    void append(std::string_view line);
+    // Returns the line as parsed (parseLinkPairLine), so a reader of the
+    // file need not parse it again.
+    std::optional<LinkPairLine> append(std::string_view line);
     void append(const LinkPairLine& line);
     void reserve(std::size_t) {}  // blocks grow without copying
     void clear() {

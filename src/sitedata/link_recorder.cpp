@@ -20,11 +20,9 @@ std::size_t LinkRecorder::sourceNumber(std::string_view address) {
     return n;
 }
 
-std::size_t LinkRecorder::targetNumber(std::string_view address, std::string_view referrer) {
+std::size_t LinkRecorder::targetNumber(std::string_view address, std::size_t referrer) {
     bool added = false;
-    // The referrer is always a page or sheet whose links are being
-    // recorded, so it has a source number: kept instead of its text.
-    const std::size_t n = model_.linkTargetNumber(address, sourceNumber(referrer), &added);
+    const std::size_t n = model_.linkTargetNumber(address, referrer, &added);
     if (added) files_.addLinkTarget(address);
     return n;
 }
@@ -42,7 +40,7 @@ void LinkRecorder::addMap(const LinkMapLine& line) {
 bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_view target,
                               std::string_view fragment) {
     const std::size_t source = sourceNumber(page);
-    const std::size_t number = targetNumber(target, page);
+    const std::size_t number = targetNumber(target, source);
     lastTarget_ = number;
     addPair({source, kind, number, std::string(fragment)});
     if (!see(target)) return false;
@@ -51,8 +49,9 @@ bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_
 }
 
 bool LinkRecorder::recordRedirect(std::string_view source, std::string_view target) {
-    const std::size_t to = targetNumber(target, source);
+    // The referrer is always the source itself: numbered first, its number is kept.
     const std::size_t from = sourceNumber(source);
+    const std::size_t to = targetNumber(target, from);
     addPair({from, LinkKind::Navigation, to, {}});
     addMap({to, from, true});
     return see(target);
@@ -60,8 +59,8 @@ bool LinkRecorder::recordRedirect(std::string_view source, std::string_view targ
 
 void LinkRecorder::recordStyleReference(std::string_view sheet, std::string_view target,
                                         std::string_view fragment) {
-    const std::size_t number = targetNumber(target, sheet);
     const std::size_t source = sourceNumber(sheet);
+    const std::size_t number = targetNumber(target, source);
     addPair({source, LinkKind::Embedded, number, std::string(fragment)});
     addMap({number, source, false});
 }

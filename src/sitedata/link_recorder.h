@@ -22,9 +22,10 @@ public:
     bool seenOnPage(std::string_view address) const { return seen_.contains(address); }
 
     // The numbers, appending the address to its list and file when new; a
-    // new target records `referrer` as the page it was first found on.
+    // new target records the source `referrer` as the page it was first
+    // found on.
     std::size_t sourceNumber(std::string_view address);
-    std::size_t targetNumber(std::string_view address, std::string_view referrer);
+    std::size_t targetNumber(std::string_view address, std::size_t referrer);
 
     // A link of the page being analysed: one pair line for every link, one
     // map line for the first link to a target on the page. True when the

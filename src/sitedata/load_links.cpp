@@ -96,12 +96,11 @@ void loadLinkData(ListLoadContext& c, SiteModel& model) {
         model.inlineLinkForm = !text->empty() && isInlineLinkPairLine(std::string_view(*text).substr(0, text->find('\n')));
         std::vector<bool> known(model.linkTargets.size(), false);
         forEachTextLine(*text, [&](std::string_view line) {
-            if (auto pair = parseLinkPairLine(line);
+            if (auto pair = model.linkPairs.append(line);
                 pair && pair->target < known.size() && !known[pair->target] && pair->source < model.linkSources.size()) {
                 known[pair->target] = true;
                 model.linkReferrers[pair->target] = static_cast<std::uint32_t>(pair->source);
             }
-            model.linkPairs.append(line);
         });
     }
     // Searched as text only: the lines as the file holds them. The sorted
