@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <vector>
+
+#include "sitedata/bzip2_blocks.h"
 
 namespace corvane {
 namespace fs = std::filesystem;
@@ -41,47 +46,67 @@ void commitPart(const fs::path& part, const fs::path& target) {
     }
 }
 
-// Feeds input chunks to a compressor and hands each output chunk on.
-class Compressor {
-public:
-    Compressor() {
-        if (BZ2_bzCompressInit(&stream_, kCompressedBlockSize, 0, 0) != BZ_OK)
-            throw Error("bzip2 compressor cannot start");
-    }
-    ~Compressor() { BZ2_bzCompressEnd(&stream_); }
+unsigned workerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
 
-    template <class Sink>
-    void feed(std::string_view input, bool last, Sink&& sink) {
-        stream_.next_in = const_cast<char*>(input.data());
-        stream_.avail_in = static_cast<unsigned>(input.size());
-        const int action = last ? BZ_FINISH : BZ_RUN;
-        for (;;) {
-            stream_.next_out = buffer_;
-            stream_.avail_out = sizeof buffer_;
-            const int rc = BZ2_bzCompress(&stream_, action);
-            if (rc < 0) throw Error("bzip2 compression failed");
-            sink(std::string_view(buffer_, sizeof buffer_ - stream_.avail_out));
-            if (last ? rc == BZ_STREAM_END : stream_.avail_in == 0) return;
+// Runs work(0) .. work(count - 1) on as many threads; the first failure is
+// thrown once all have ended.
+template <class Work>
+void sideBySide(std::size_t count, Work&& work) {
+    std::vector<std::exception_ptr> failures(count);
+    auto run = [&](std::size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            failures[k] = std::current_exception();
         }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < count; ++k) threads.emplace_back(run, k);
+    if (count) run(0);
+    for (auto& t : threads) t.join();
+    for (auto& f : failures)
+        if (f) std::rethrow_exception(f);
+}
+
+// Compresses the pieces `next` hands out (at most kBlockInput bytes each,
+// false at the end) as blocks side by side, joined into one stream.
+template <class Next, class Sink>
+void compressBlocks(Next&& next, Sink&& sink, const std::function<void(std::uint64_t)>& progress) {
+    const unsigned threads = workerCount();
+    std::vector<std::string> buffers(threads);
+    std::vector<std::string_view> inputs(threads);
+    std::vector<CompressedBlock> blocks(threads);
+    StreamJoiner joiner(kCompressedBlockSize);
+    std::uint64_t done = 0;
+    for (bool more = true; more;) {
+        std::size_t n = 0;
+        while (n < threads && (more = next(buffers[n], inputs[n]))) ++n;
+        sideBySide(n, [&](std::size_t k) { blocks[k] = compressBlock(inputs[k], kCompressedBlockSize); });
+        for (std::size_t k = 0; k < n; ++k) {
+            joiner.append(blocks[k]);
+            sink(std::string_view(joiner.takeBytes()));
+            done += inputs[k].size();
+        }
+        if (progress && n) progress(done);
     }
+    sink(std::string_view(joiner.finish()));
+}
 
-private:
-    bz_stream stream_{};
-    char buffer_[kChunk];
-};
-
-// Compresses in chunks so that the input size is not limited by the
-// library's unsigned counters.
 template <class Sink>
 void compressInto(std::string_view bytes, Sink&& sink, const ByteProgress& progress) {
-    Compressor c;
-    std::size_t done = 0;
-    do {
-        const std::size_t n = std::min(bytes.size() - done, kChunk * 16);
-        done += n;
-        c.feed(bytes.substr(done - n, n), done == bytes.size(), sink);
-        if (progress) progress(done, bytes.size());
-    } while (done < bytes.size());
+    std::size_t offset = 0;
+    compressBlocks(
+        [&](std::string&, std::string_view& input) {
+            if (offset == bytes.size()) return false;
+            input = bytes.substr(offset, kBlockInput);
+            offset += input.size();
+            return true;
+        },
+        sink, [&](std::uint64_t done) {
+            if (progress) progress(done, bytes.size());
+        });
 }
 
 // Expands from `read` (returns bytes read into the buffer, 0 at the end)
@@ -142,6 +167,90 @@ void expandInto(Reader&& read, std::uint64_t bound, Sink&& sink) {
         }
         anyStream = true;
     }
+}
+
+// Expands a stand-alone piece into `out`; false when it is not exactly one
+// stream or passes `limit` (the whole then goes the careful way).
+bool expandPiece(std::string_view piece, std::uint64_t limit, std::string& out) {
+    bz_stream s{};
+    if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK) return false;
+    struct End {
+        bz_stream* s;
+        ~End() { BZ2_bzDecompressEnd(s); }
+    } end{&s};
+    out.clear();
+    s.next_in = const_cast<char*>(piece.data());
+    s.avail_in = static_cast<unsigned>(piece.size());
+    try {
+        for (;;) {
+            const std::size_t used = out.size();
+            const unsigned room = static_cast<unsigned>(std::max<std::size_t>(kBlockInput, used / 2));
+            out.resize(used + room);
+            s.next_out = out.data() + used;
+            s.avail_out = room;
+            const int rc = BZ2_bzDecompress(&s);
+            out.resize(used + (room - std::min(room, s.avail_out)));
+            if (out.size() > limit) return false;
+            if (rc == BZ_STREAM_END) return s.avail_in == 0;
+            if (rc != BZ_OK || (s.avail_in == 0 && s.avail_out != 0)) return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Below this a file is one or two blocks: cutting it gains nothing.
+constexpr std::size_t kSideBySideFrom = 256 * 1024;
+constexpr std::uint64_t kHeldWholeUpTo = std::uint64_t{1} << 30;
+
+// Expands bytes held in memory: the blocks side by side where the stream
+// can be cut into them. Otherwise, or when a piece fails, the whole goes
+// through expandInto, which hands on only what the pieces did not, and
+// reports the damage as it would have without them.
+template <class Sink>
+void expandHeld(std::string_view compressed, std::uint64_t bound, Sink&& sink,
+                const std::function<void(std::uint64_t)>& progress) {
+    std::uint64_t emitted = 0;
+    if (compressed.size() >= kSideBySideFrom) {
+        if (const std::optional<StreamBlocks> blocks = findBlocks(compressed); blocks && blocks->starts.size() > 1) {
+            const std::size_t count = blocks->starts.size();
+            const std::size_t threads = workerCount();
+            std::vector<std::string> outs(threads);
+            std::vector<char> good(threads);
+            bool ok = true;
+            for (std::size_t first = 0; ok && first < count; first += threads) {
+                const std::size_t n = std::min(threads, count - first);
+                sideBySide(n, [&](std::size_t k) {
+                    good[k] = expandPiece(blockStream(compressed, *blocks, first + k), bound - emitted, outs[k]);
+                });
+                for (std::size_t k = 0; ok && k < n; ++k) {
+                    ok = good[k] && outs[k].size() <= bound - emitted;
+                    if (!ok) break;
+                    emitted += outs[k].size();
+                    if (!outs[k].empty()) sink(std::string_view(outs[k]));
+                }
+                if (progress && ok)
+                    progress(first + n < count ? blocks->starts[first + n] / 8 : compressed.size());
+            }
+            if (ok) return;
+        }
+    }
+    std::size_t offset = 0;
+    std::uint64_t skip = emitted;
+    expandInto(
+        [&](char* buf, std::size_t cap) {
+            const std::size_t n = std::min(cap, compressed.size() - offset);
+            std::copy_n(compressed.data() + offset, n, buf);
+            offset += n;
+            if (progress && n) progress(offset);
+            return n;
+        },
+        bound,
+        [&](std::string_view chunk) {
+            const std::size_t drop = static_cast<std::size_t>(std::min<std::uint64_t>(skip, chunk.size()));
+            skip -= drop;
+            if (drop < chunk.size()) sink(chunk.substr(drop));
+        });
 }
 
 void appendBounded(std::string& text, std::string_view chunk) {
@@ -220,18 +329,19 @@ void compressFile(const fs::path& source, const fs::path& target, const ByteProg
             ok = false;
     };
     try {
-        Compressor c;
-        std::string buffer(kChunk * 16, '\0');
         std::uint64_t done = 0;
-        for (;;) {
-            const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
-            if (std::ferror(in.get())) throw Error("cannot read " + source.string());
-            done += n;
-            const bool last = n < buffer.size();
-            c.feed(std::string_view(buffer.data(), n), last, sink);
-            if (progress) progress(done, std::max(total, done));
-            if (last) break;
-        }
+        compressBlocks(
+            [&](std::string& buffer, std::string_view& input) {
+                buffer.resize(kBlockInput);
+                const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
+                if (std::ferror(in.get())) throw Error("cannot read " + source.string());
+                done += n;
+                input = std::string_view(buffer.data(), n);
+                return n > 0;
+            },
+            sink, [&](std::uint64_t compressed) {
+                if (progress) progress(compressed, std::max(total, done));
+            });
     } catch (...) {
         out.reset();
         fs::remove(part, ec);
@@ -248,15 +358,8 @@ void compressFile(const fs::path& source, const fs::path& target, const ByteProg
 
 std::string expandBytes(std::string_view compressed, const ExpansionLimit& limit) {
     std::string out;
-    std::size_t offset = 0;
-    expandInto(
-        [&](char* buf, std::size_t cap) {
-            const std::size_t n = std::min(cap, compressed.size() - offset);
-            std::copy_n(compressed.data() + offset, n, buf);
-            offset += n;
-            return n;
-        },
-        limit.boundFor(compressed.size()), [&](std::string_view chunk) { appendBounded(out, chunk); });
+    expandHeld(compressed, limit.boundFor(compressed.size()), [&](std::string_view chunk) { appendBounded(out, chunk); },
+               {});
     return out;
 }
 
@@ -270,6 +373,22 @@ void expandFromFile(const fs::path& source, const ExpansionLimit& limit, const B
     std::error_code ec;
     const std::uint64_t total = fs::file_size(source, ec);
     if (ec) throw ExpandError(ExpandFailure::Unreadable, "cannot stat " + source.string());
+    // Held whole (the compressed bytes are the small part) so that its
+    // blocks can be expanded side by side.
+    if (total >= kSideBySideFrom && total <= kHeldWholeUpTo) {
+        std::string compressed;
+        try {
+            compressed.resize(static_cast<std::size_t>(total));
+        } catch (const std::bad_alloc&) {
+            throw ExpandError(ExpandFailure::OutOfMemory, "no memory for " + source.string());
+        }
+        if (std::fread(compressed.data(), 1, compressed.size(), in.get()) != compressed.size())
+            throw ExpandError(ExpandFailure::Unreadable, "cannot read " + source.string());
+        expandHeld(compressed, limit.boundFor(total), sink, [&](std::uint64_t done) {
+            if (progress) progress(done, total);
+        });
+        return;
+    }
     std::uint64_t done = 0;
     expandInto(
         [&](char* buf, std::size_t cap) {
