@@ -516,8 +516,13 @@ namespace {
 // crawl, a resume, opening the last run and saving it are refused while one
 // runs, and all work again once it has ended.
 TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
+    // The run's progress lines after its first page are far more than a
+    // pipe and one 50 ms batch of lines hold: while the others ask, it
+    // blocks on its unread stderr even before the stop signal lands, so it
+    // cannot have ended already.
+    constexpr int kPages = 3000;
     test::TempDir site;
-    writeChainSite(site.path(), 400);
+    writeChainSite(site.path(), kPages);
     Nginx nginx(site.path());
     test::TempDir home;
     std::vector<Outcome> refused;
@@ -525,7 +530,6 @@ TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
     Outcome first = runCli(home.path(), {"crawl", "--window", "1", nginx.url("/p0.html")},
                            [&](const std::string& line, pid_t pid) {
                                if (sent || !line.ends_with(" の解析完了")) return;
-                               // Held still, so that it cannot end before the others ask.
                                kill(pid, SIGSTOP);
                                for (std::vector<std::string> args : {std::vector<std::string>{"crawl", nginx.url("/p1.html")},
                                                                      {"resume"}, {"open", "--last"},
@@ -546,7 +550,7 @@ TEST(CrawlCli, ASecondProcessIsRefusedWhileARunHoldsTheData) {
     EXPECT_GE(readPageRecords(home.path() / "_TemporaryData" / datafile::kList).size(), 1u);
     const Outcome resumed = runCli(home.path(), {"resume"});
     EXPECT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_NE(resumed.out.find("ページ数 400\n"), std::string::npos) << resumed.out;
+    EXPECT_NE(resumed.out.find("ページ数 " + std::to_string(kPages) + "\n"), std::string::npos) << resumed.out;
     EXPECT_EQ(runCli(home.path(), {"open", "--last"}).status, 0);
 }
 
