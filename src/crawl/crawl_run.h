@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/text_hash.h"
+#include "crawl/file_fields.h"
 #include "common/work_folder.h"
 #include "crawl/crawl_job.h"
 #include "crawl/fetch_window.h"
@@ -138,12 +139,5 @@ private:
 inline std::string decimal(std::uint64_t n) { return std::to_string(n); }
 
 bool containsNoCase(std::string_view text, std::string_view word);
-// The date shown in a row: the date-time text of a "*" field, else the field.
-std::string displayDate(const std::string& dateField);
-// Lower-case extension of the address's file name without its query: "" when none.
-std::string plainExtension(std::string_view address);
-// A local file's date field and content type.
-std::string localDateField(const std::filesystem::path& file);
-std::string localContentType(std::string_view address);
 
 }  // namespace corvane

@@ -59,11 +59,6 @@ std::optional<Origin> originOf(std::string_view url) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool isWholeNumber(std::string_view s) {
-    return !s.empty() && s.size() <= 18 &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 FetchResult failure(std::string status, std::string message) {
     FetchResult r;
     r.status = std::move(status);
@@ -182,6 +177,11 @@ std::optional<std::vector<HttpHeaderLine>> requestHeaders(const std::string& ref
     // An empty referrer says nothing, so no line is sent.
     if (!referrer.empty()) out.push_back({"Referer", referrer});
     return out;
+}
+
+bool isWholeNumber(std::string_view s) {
+    return !s.empty() && s.size() <= 18 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 bool sameOrigin(const std::string& a, const std::string& b) {

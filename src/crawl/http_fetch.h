@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/settings.h"
@@ -52,6 +53,9 @@ std::unique_ptr<HttpClient> openFetchClient(const FetchSettings& settings, std::
 // The header lines of a request: the referrer when there is one. Absent
 // when the referrer holds a line break, and then nothing may be sent.
 std::optional<std::vector<HttpHeaderLine>> requestHeaders(const std::string& referrer);
+
+// A Content-Length that is a number: digits only, at most 18 of them.
+bool isWholeNumber(std::string_view s);
 
 // Same scheme, host and port (default ports filled in, case ignored).
 bool sameOrigin(const std::string& a, const std::string& b);
