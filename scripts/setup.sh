@@ -5,7 +5,7 @@
 CORVANE_PACKAGES="cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-webengine-dev \
 qt6-multimedia-dev qt6-translations-l10n libqscintilla2-qt6-dev libcurl4-openssl-dev libbz2-dev \
 libuchardet-dev libidn2-dev libssl-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev \
-libcpp-httplib-dev libmimalloc-dev nginx-light media-types xvfb xauth fonts-noto-cjk imagemagick xdotool"
+libcpp-httplib-dev libmimalloc-dev python3-pyftpdlib nginx-light media-types xvfb xauth fonts-noto-cjk imagemagick xdotool"
 
 CORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
