@@ -50,6 +50,14 @@ unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
+// Expanding block by block pays only with cores to spare: on two, the
+// loader already expands the link files beside its parsing, and the cut
+// costs more than it gains.
+unsigned expansionThreads() {
+    const unsigned cores = workerCount();
+    return cores > 2 ? cores - 1 : 1;
+}
+
 // Runs work(0) .. work(count - 1) on as many threads; the first failure is
 // thrown once all have ended.
 template <class Work>
@@ -209,17 +217,16 @@ constexpr std::uint64_t kHeldWholeUpTo = std::uint64_t{1} << 30;
 // reports the damage as it would have without them.
 template <class Sink>
 void expandHeld(std::string_view compressed, std::uint64_t bound, Sink&& sink,
-                const std::function<void(std::uint64_t)>& progress) {
+                const std::function<void(std::uint64_t)>& progress, unsigned threads) {
     std::uint64_t emitted = 0;
-    if (compressed.size() >= kSideBySideFrom) {
+    if (threads > 1 && compressed.size() >= kSideBySideFrom) {
         if (const std::optional<StreamBlocks> blocks = findBlocks(compressed); blocks && blocks->starts.size() > 1) {
             const std::size_t count = blocks->starts.size();
-            const std::size_t threads = workerCount();
             std::vector<std::string> outs(threads);
             std::vector<char> good(threads);
             bool ok = true;
             for (std::size_t first = 0; ok && first < count; first += threads) {
-                const std::size_t n = std::min(threads, count - first);
+                const std::size_t n = std::min<std::size_t>(threads, count - first);
                 sideBySide(n, [&](std::size_t k) {
                     good[k] = expandPiece(blockStream(compressed, *blocks, first + k), bound - emitted, outs[k]);
                 });
@@ -357,9 +364,13 @@ void compressFile(const fs::path& source, const fs::path& target, const ByteProg
 }
 
 std::string expandBytes(std::string_view compressed, const ExpansionLimit& limit) {
+    return expandBytes(compressed, limit, expansionThreads());
+}
+
+std::string expandBytes(std::string_view compressed, const ExpansionLimit& limit, unsigned threads) {
     std::string out;
     expandHeld(compressed, limit.boundFor(compressed.size()), [&](std::string_view chunk) { appendBounded(out, chunk); },
-               {});
+               {}, threads);
     return out;
 }
 
@@ -375,7 +386,7 @@ void expandFromFile(const fs::path& source, const ExpansionLimit& limit, const B
     if (ec) throw ExpandError(ExpandFailure::Unreadable, "cannot stat " + source.string());
     // Held whole (the compressed bytes are the small part) so that its
     // blocks can be expanded side by side.
-    if (total >= kSideBySideFrom && total <= kHeldWholeUpTo) {
+    if (expansionThreads() > 1 && total >= kSideBySideFrom && total <= kHeldWholeUpTo) {
         std::string compressed;
         try {
             compressed.resize(static_cast<std::size_t>(total));
@@ -384,9 +395,12 @@ void expandFromFile(const fs::path& source, const ExpansionLimit& limit, const B
         }
         if (std::fread(compressed.data(), 1, compressed.size(), in.get()) != compressed.size())
             throw ExpandError(ExpandFailure::Unreadable, "cannot read " + source.string());
-        expandHeld(compressed, limit.boundFor(total), sink, [&](std::uint64_t done) {
-            if (progress) progress(done, total);
-        });
+        expandHeld(
+            compressed, limit.boundFor(total), sink,
+            [&](std::uint64_t done) {
+                if (progress) progress(done, total);
+            },
+            expansionThreads());
         return;
     }
     std::uint64_t done = 0;

@@ -63,6 +63,9 @@ void compressFile(const std::filesystem::path& source, const std::filesystem::pa
 // Expansion, bounded by `limit`; concatenated streams are accepted as the
 // command-line tool does. Throws ExpandError.
 std::string expandBytes(std::string_view compressed, const ExpansionLimit& limit = {});
+// With `threads` above one, a large stream's blocks are expanded that many
+// at a time; the other calls choose by the cores there are.
+std::string expandBytes(std::string_view compressed, const ExpansionLimit& limit, unsigned threads);
 std::string expandFile(const std::filesystem::path& source, const ExpansionLimit& limit = {},
                        const ByteProgress& progress = {});
 // Expands into a file (the work-file path for lists too large for memory);

@@ -76,6 +76,7 @@ TEST(Bzip2Blocks, BlocksCompressedApartMakeOneStreamOfTheLibrarysKind) {
         EXPECT_EQ(packed.substr(0, 4), "BZh9");
         EXPECT_EQ(libraryExpand(packed, c.text.size()), c.text);
         EXPECT_EQ(expandBytes(packed), c.text);
+        EXPECT_EQ(expandBytes(packed, {}, 2), c.text);
         const auto blocks = findBlocks(packed);
         if (c.blocks == 0) {
             EXPECT_FALSE(blocks);
@@ -103,7 +104,8 @@ TEST(Bzip2Blocks, StreamsTheLibraryWroteAreCutAtTheirBitAlignedBlocks) {
     std::string joined;
     for (std::size_t k = 0; k < 3; ++k) joined += libraryExpand(blockStream(packed, *blocks, k), 900'000);
     EXPECT_EQ(joined, text);
-    EXPECT_EQ(expandBytes(packed), text);
+    EXPECT_EQ(expandBytes(packed, {}, 2), text);
+    EXPECT_EQ(expandBytes(packed, {}, 3), text);
 
     TempDir dir;
     writeFileBytes(dir.path() / "big.cvz", packed);
@@ -116,8 +118,9 @@ TEST(Bzip2Blocks, StreamsTheLibraryWroteAreCutAtTheirBitAlignedBlocks) {
     EXPECT_EQ(readFileBytes(dir.path() / "big.cvx"), text);
 }
 
-// Large enough to go block by block, each fault must still be reported as
-// when the stream is expanded in one go, and nothing wrong handed on.
+// Large enough to go block by block (two at a time, whatever the cores),
+// each fault must still be reported as when the stream is expanded in one
+// go, and nothing wrong handed on.
 TEST(Bzip2Blocks, LargeDamagedStreamsFailAsWhole) {
     const std::string text = noise(kBlockInput * 3, 3);
     const std::string good = compressBytes(text);
@@ -141,7 +144,7 @@ TEST(Bzip2Blocks, LargeDamagedStreamsFailAsWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            expandBytes(c.bytes);
+            expandBytes(c.bytes, {}, 2);
             ADD_FAILURE() << "expanded";
         } catch (const ExpandError& e) {
             EXPECT_EQ(e.failure(), c.failure);
@@ -153,16 +156,16 @@ TEST(Bzip2Blocks, LargeDamagedStreamsFailAsWhole) {
 
     // Two large streams in a row expand like the command-line tool does.
     const std::string second = noise(kBlockInput * 2, 4);
-    EXPECT_EQ(expandBytes(good + compressBytes(second)), text + second);
+    EXPECT_EQ(expandBytes(good + compressBytes(second), {}, 2), text + second);
 
     // The bound holds block by block: below the size fails, at it passes.
     try {
-        expandBytes(good, ExpansionLimit{text.size() - 1, 1, text.size() - 1});
+        expandBytes(good, ExpansionLimit{text.size() - 1, 1, text.size() - 1}, 2);
         ADD_FAILURE() << "expanded";
     } catch (const ExpandError& e) {
         EXPECT_EQ(e.failure(), ExpandFailure::TooLarge);
     }
-    EXPECT_EQ(expandBytes(good, ExpansionLimit{text.size(), 1, text.size()}), text);
+    EXPECT_EQ(expandBytes(good, ExpansionLimit{text.size(), 1, text.size()}, 2), text);
 }
 
 TEST(Bzip2Blocks, FilesCompressBlockByBlockWithProgress) {
