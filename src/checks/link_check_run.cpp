@@ -107,6 +107,16 @@ LinkCheckPace clampedPace(LinkCheckPace pace) {
     return pace;
 }
 
+LinkCheckPace paceOf(const Settings& settings) {
+    LinkCheckPace pace;
+    pace.window = settings.checkWindow;
+    pace.perHost = settings.checkPerHost;
+    pace.hostPause = std::chrono::milliseconds(settings.checkHostPause);
+    pace.retries = settings.checkRetries;
+    pace.longestWait = std::chrono::seconds(settings.checkRetryWait);
+    return clampedPace(pace);
+}
+
 LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, const std::vector<std::size_t>& chosen,
                                  const ClientFactory& openClient, const LinkCheckPace& givenPace,
                                  const std::atomic<bool>& stop, LinkCheckObserver& observer, bool background) {

@@ -9,6 +9,7 @@
 
 #include "checks/ftp_link_check.h"
 #include "checks/link_check_outcome.h"
+#include "config/settings.h"
 #include "platform/http_client.h"
 
 // A run of link checks over a list of addresses, several requests at a
@@ -26,6 +27,8 @@ struct LinkCheckPace {
     std::chrono::milliseconds tooManyWait{5000};
 };
 LinkCheckPace clampedPace(LinkCheckPace pace);
+// The [options] check_* keys, clamped.
+LinkCheckPace paceOf(const Settings& settings);
 
 class LinkCheckObserver {
 public:

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/check_command.h"
 #include "cli/config_command.h"
 #include "cli/crawl_command.h"
 #include "cli/saved_data_command.h"
@@ -25,7 +26,9 @@ constexpr const char* kUsage =
     "       corvane-cli import FILE.exp\n"
     "       corvane-cli [--yes|--no] rename NAME NEW [--folder DIR]\n"
     "       corvane-cli [--yes|--no] delete NAME\n"
-    "       corvane-cli move NAME POSITION\n";
+    "       corvane-cli move NAME POSITION\n"
+    "       corvane-cli [--yes|--no] check-links NAME|--last [--unchecked | --only ADDRESS...]\n"
+    "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n";
 
 }  // namespace
 
@@ -50,6 +53,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "crawl") return crawlCommand(rest, rule, out, err);
         if (command == "resume") return resumeCommand(rest, rule, out, err);
         if (command == "recheck") return recheckCommand(rest, rule, out, err);
+        if (command == "check-links") return checkLinksCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;

@@ -13,6 +13,7 @@
 #include "config/config_migration.h"
 #include "config/password_cipher.h"
 #include "cli/cli.h"
+#include "cli/cli_session.h"
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/program_folder.h"
@@ -50,16 +51,6 @@ bool isValueSwitch(const std::string& a) {
 }
 
 // ---- progress on stderr ----
-
-std::atomic<bool>* g_stopFlag = nullptr;
-volatile sig_atomic_t g_interrupts = 0;
-
-extern "C" void onInterrupt(int) {
-    // The first request lets the run close its files; the second ends at once.
-    g_interrupts = g_interrupts + 1;
-    if (g_interrupts > 1 || !g_stopFlag) _exit(130);
-    g_stopFlag->store(true);
-}
 
 // Columns of a UTF-8 text, wide characters counting two.
 size_t columns(const std::string& s, size_t& bytesFitting, size_t limit) {
@@ -167,16 +158,11 @@ private:
 
 // Runs the prepared crawl with Ctrl-C as the stop command, then prints the result.
 int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream& out, std::ostream& err) {
-    g_stopFlag = control.stopFlag();
-    g_interrupts = 0;
-    struct sigaction action {};
-    struct sigaction previous {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
-    RunSummary summary = control.runHere();
-    sigaction(SIGINT, &previous, nullptr);
-    g_stopFlag = nullptr;
+    RunSummary summary;
+    {
+        StopOnInterrupt interrupt(*control.stopFlag());
+        summary = control.runHere();
+    }
     progress.clearLine();
 
     out << filesFoundText(summary.files) << "\n";

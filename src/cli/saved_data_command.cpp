@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "config/config_migration.h"
 #include "cli/cli.h"
+#include "cli/cli_session.h"
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -12,7 +12,6 @@
 #include "crawl/crawl_control.h"
 #include "sitedata/data_files.h"
 #include "sitedata/run_description.h"
-#include "sitedata/saved_data_cleanup.h"
 #include "sitedata/saved_data_delete.h"
 #include "sitedata/saved_data_import.h"
 #include "sitedata/saved_data_list.h"
@@ -35,45 +34,6 @@ constexpr const char* kUsage =
     "       corvane-cli [--yes|--no] rename NAME NEW [--folder DIR]\n"
     "       corvane-cli [--yes|--no] delete NAME\n"
     "       corvane-cli move NAME POSITION\n";
-
-// Status texts as plain lines; a text that differs from the last one only
-// in its numbers (a running count) is left out.
-class LineProgress : public SaveObserver, public SiteDataProgress {
-public:
-    explicit LineProgress(std::ostream& err) : err_(err) {}
-    void status(const std::string& text) override { show(text); }
-    void text(std::string_view text) override { show(std::string(text)); }
-
-private:
-    void show(const std::string& text) {
-        std::string shape;
-        for (char c : text)
-            if (c < '0' || c > '9') shape += c;
-        if (text.empty() || shape == last_) return;
-        last_ = shape;
-        err_ << text << "\n";
-    }
-    std::ostream& err_;
-    std::string last_;
-};
-
-struct Session {
-    fs::path folder;
-    SavedDataRegistry registry;
-    CleanupResult cleanup;
-};
-
-// What the program does at start: the older configuration moved in and the
-// registry cleaned.
-Session startSession(std::ostream& err) {
-    const fs::path folder = programFolder();
-    migrateConfig(folder);
-    Session s{folder, SavedDataRegistry(folder / "CORVX.ini", folder), {}};
-    s.cleanup = cleanUpRegistry(s.registry);
-    for (auto& [name, why] : s.cleanup.unusable)
-        err << "corvane-cli: 「" << name << "」は使えない登録名です: " << why << "\n";
-    return s;
-}
 
 int usage(std::ostream& err) {
     err << kUsage;

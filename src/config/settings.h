@@ -76,6 +76,14 @@ struct Settings {
     int maxPageBytes = kDefaultMaxPageBytes;
     int maxResourceBytes = kDefaultMaxResourceBytes;
     int requestTimeLimit = kDefaultRequestTimeLimit;
+    // How hard a link check presses: requests in flight, at once on one
+    // host, milliseconds between starts on one host, retries of a busy
+    // host, the longest wait (seconds) it may ask for. Clamped where used.
+    int checkWindow = 8;
+    int checkPerHost = 2;
+    int checkHostPause = 250;
+    int checkRetries = 2;
+    int checkRetryWait = 60;
     // contents
     bool allowScripts = true;
     bool allowJava = true;

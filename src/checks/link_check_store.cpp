@@ -1,0 +1,110 @@
+#include "checks/link_check_store.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "common/error.h"
+#include "common/ini.h"
+#include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
+#include "sitedata/run_description.h"
+#include "sitedata/saved_data_records.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Replaces a file whole: a reader never sees half of it.
+void replaceFile(const fs::path& file, const std::string& bytes) {
+    fs::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(part, ec);
+            throw Error("cannot write " + part.string());
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        throw Error("cannot replace " + file.string());
+    }
+}
+
+}  // namespace
+
+std::vector<std::size_t> chooseLinks(const SiteModel& model, LinkChoice choice,
+                                     const std::vector<std::size_t>& selected) {
+    std::vector<std::size_t> out;
+    const auto& links = model.externalLinks;
+    switch (choice) {
+    case LinkChoice::All:
+        for (std::size_t i = 0; i < links.size(); ++i) out.push_back(i);
+        break;
+    case LinkChoice::Unchecked:
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (links[i].status == kUnchecked) out.push_back(i);
+        break;
+    case LinkChoice::Selected:
+        for (std::size_t i : selected)
+            if (i < links.size()) out.push_back(i);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        break;
+    }
+    return out;
+}
+
+bool applyLinkOutcome(SiteModel& model, std::size_t index, const LinkCheckOutcome& outcome) {
+    ExternalLink& link = model.externalLinks.at(index);
+    link.status = outcome.status;
+    link.date = outcome.date;
+    link.size = outcome.size;
+    link.dateValue = outcome.dateValue;
+    link.type = outcome.type;
+    bool added = false;
+    link.icon = static_cast<std::int32_t>(model.iconNames.findOrAppend(outcome.imageKey, &added));
+    return added;
+}
+
+long long countUncheckedLinks(const SiteModel& model) {
+    return std::count_if(model.externalLinks.begin(), model.externalLinks.end(),
+                         [](const ExternalLink& l) { return l.status == kUnchecked; });
+}
+
+void storeLinkChecks(const fs::path& programFolder, SiteModel& model, ChangeSet& changeLog,
+                     const DataFolderLock* held) {
+    model.identity.uncheckedExternalLinks = countUncheckedLinks(model);
+    if (!model.identity.temporary) {
+        changeLog.insert(Change::ExternalLinks);
+        return;
+    }
+    // Plain files only: the loader prefers a .cvz to them. Loading the run
+    // finalised it; a run started since must not lose its files to these.
+    const fs::path temp = programFolder / datafile::kTemporaryFolder;
+    std::unique_ptr<DataFolderLock> own;
+    if (!held) {
+        own = DataFolderLock::take(temp);
+        if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
+    }
+    replaceFile(temp / datafile::kOuterList, outerListBytes(model));
+    replaceFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
+    IniFile description(temp / datafile::kDescription);
+    std::vector<IniUpdate> updates = {{std::string(kDescriptionSection), "unchecked_outerlinks",
+                                       std::to_string(model.identity.uncheckedExternalLinks)}};
+    // Saved data that holds this run no longer holds what it is now.
+    if (!DescriptionFile(description.path()).read().dataName.empty())
+        updates.push_back({std::string(kDescriptionSection), "registered", "0"});
+    description.write(updates);
+}
+
+}  // namespace corvane
