@@ -119,7 +119,8 @@ LinkCheckPace paceOf(const Settings& settings) {
 
 LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, const std::vector<std::size_t>& chosen,
                                  const ClientFactory& openClient, const LinkCheckPace& givenPace,
-                                 const std::atomic<bool>& stop, LinkCheckObserver& observer, bool background) {
+                                 const std::atomic<bool>& stop, LinkCheckObserver& observer, bool background,
+                                 LinkCheckMemory* memory) {
     const LinkCheckPace pace = clampedPace(givenPace);
     const std::size_t total = chosen.size();
     LinkCheckRunResult result;
@@ -137,7 +138,9 @@ LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, cons
         if (linkSchemeOf(address) == LinkScheme::Http) {
             requested[k] = checkedAddress(address);
             slotHost[k] = failedHostKey(requested[k]);
-            hosts[slotHost[k]].pending.push_back(k);
+            HostState& host = hosts[slotHost[k]];
+            host.pending.push_back(k);
+            if (memory && memory->failedHosts.count(slotHost[k])) host.failed = true;
         } else {
             offline.push_back(k);
         }
@@ -193,7 +196,10 @@ LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, cons
             if (s.outcome) {
                 if (!slotHost[nextEmit].empty()) {
                     if (emittedFailed[slotHost[nextEmit]]) s.outcome = noResponseOutcome();
-                    else if (!s.reached) emittedFailed[slotHost[nextEmit]] = true;
+                    else if (!s.reached) {
+                        emittedFailed[slotHost[nextEmit]] = true;
+                        if (memory) memory->failedHosts.insert(slotHost[nextEmit]);
+                    }
                 }
                 observer.checked(chosen[nextEmit], *s.outcome);
                 ++result.checked;

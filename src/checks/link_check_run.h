@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
 // end at once when `stopped` turns true.
 using ClientFactory = std::function<std::unique_ptr<HttpClient>(std::function<bool()> stopped)>;
 
+// What runs that belong together (the passes beside one crawl) share: the
+// hosts that gave no answer are not asked again.
+struct LinkCheckMemory {
+    std::set<std::string> failedHosts;
+};
+
 struct LinkCheckRunResult {
     std::size_t checked = 0;
     bool stopped = false;
@@ -57,6 +64,6 @@ struct LinkCheckRunResult {
 LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, const std::vector<std::size_t>& chosen,
                                  const ClientFactory& openClient, const LinkCheckPace& pace,
                                  const std::atomic<bool>& stop, LinkCheckObserver& observer,
-                                 bool background = false);
+                                 bool background = false, LinkCheckMemory* memory = nullptr);
 
 }  // namespace corvane

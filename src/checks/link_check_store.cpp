@@ -9,6 +9,7 @@
 #include "common/ini.h"
 #include "sitedata/data_files.h"
 #include "sitedata/data_folder_lock.h"
+#include "sitedata/finaliser.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_records.h"
 
@@ -88,11 +89,14 @@ void storeLinkChecks(const fs::path& programFolder, SiteModel& model, ChangeSet&
         changeLog.insert(Change::ExternalLinks);
         return;
     }
-    // Plain files only: the loader prefers a .cvz to them. Loading the run
-    // finalised it; a run started since must not lose its files to these.
+    // Plain files only: the loader prefers a .cvz to them. The run's files
+    // are final first (a checkpoint would cut the new list back), and a run
+    // started since must not lose its files to these. Whoever holds the
+    // lock has loaded, so finalised, the run.
     const fs::path temp = programFolder / datafile::kTemporaryFolder;
     std::unique_ptr<DataFolderLock> own;
     if (!held) {
+        finaliseTemporaryData(temp);
         own = DataFolderLock::take(temp);
         if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
     }

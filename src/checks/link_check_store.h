@@ -27,10 +27,11 @@ bool applyLinkOutcome(SiteModel& model, std::size_t index, const LinkCheckOutcom
 long long countUncheckedLinks(const SiteModel& model);
 
 // After a run: the unchecked count goes into the model; the last run's
-// (loaded, so finalised) folder gets its external-link and image lists as
-// plain files and the count in its description (and, when saved data holds
-// the run, is marked as not yet saved there), under the folder's lock unless
-// `held` is it; open saved data gets the change for its next overwrite.
+// folder, finalised, gets its external-link and image lists as plain files
+// and the count in its description (and, when saved data holds the run, is
+// marked as not yet saved there), under the folder's lock unless `held` is
+// it (the holder has loaded the run, so finalised it); open saved data gets
+// the change for its next overwrite.
 // Throws corvane::Error when a file cannot be written, DataFolderBusy when
 // another run has the folder.
 void storeLinkChecks(const std::filesystem::path& programFolder, SiteModel& model, ChangeSet& changeLog,

@@ -8,12 +8,19 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
 #include <ostream>
 
 #include "config/config_migration.h"
 #include "config/password_cipher.h"
 #include "cli/cli.h"
 #include "cli/cli_session.h"
+#include "checks/background_link_checker.h"
+#include "checks/link_check_store.h"
+#include "sitedata/external_link_record.h"
+#include "views/link_check_texts.h"
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/program_folder.h"
@@ -112,6 +119,14 @@ public:
         if (terminal_) redraw(false);
     }
     void runFinished(const RunSummary&) override { clearLine(); }
+    // New external links go to the checker beside the run, when there is one.
+    void externalLinkAdded(std::size_t row, const ExternalLink& link) override {
+        if (!checker_) return;
+        checker_->add(row, link.address);
+        handed_.insert(row);
+    }
+    void setChecker(BackgroundLinkChecker* checker) { checker_ = checker; }
+    bool handed(std::size_t row) const { return handed_.count(row) != 0; }
 
     void clearLine() {
         flushLines();
@@ -148,6 +163,8 @@ private:
     bool drawn_ = false;
     int percent_ = 0;
     std::array<std::string, 5> counts_;
+    BackgroundLinkChecker* checker_ = nullptr;
+    std::set<std::size_t> handed_;
     std::string status_;
     std::string lastLine_;
     static constexpr std::chrono::milliseconds kLineInterval{50};
@@ -157,16 +174,58 @@ private:
 };
 
 // Runs the prepared crawl with Ctrl-C as the stop command, then prints the result.
-int runAndReport(CrawlControl& control, ConsoleProgress& progress, std::ostream& out, std::ostream& err) {
+// With check_outer_links on, the run's external links are checked beside
+// it; the command waits for the checks (Ctrl-C ends them) and stores them.
+std::unique_ptr<BackgroundLinkChecker> startLinkChecker(CrawlControl& control, ConsoleProgress& progress,
+                                                        std::shared_ptr<FetchSettings>& fetch) {
+    if (!control.settings.checkExternalLinks || control.recheckMode()) return nullptr;
+    fetch = std::make_shared<FetchSettings>(makeFetchSettings(control.settings, {}, control.startAddress(), false));
+    auto checker = std::make_unique<BackgroundLinkChecker>(
+        [fetch](std::function<bool()> stopped) { return openFetchClient(*fetch, std::move(stopped)); },
+        paceOf(control.settings));
+    progress.setChecker(checker.get());
+    return checker;
+}
+
+void finishLinkChecks(const fs::path& folder, SiteModel& model, BackgroundLinkChecker& checker,
+                      const ConsoleProgress& progress, std::ostream& out, std::ostream& err) {
+    // Links of the run's earlier part (a resume) are checked too.
+    for (std::size_t i = 0; i < model.externalLinks.size(); ++i)
+        if (!progress.handed(i) && model.externalLinks[i].status == kUnchecked)
+            checker.add(i, model.externalLinks[i].address);
+    checker.crawlEnded();
+    err << kWaitingForLinkChecks << "\n";
+    std::atomic<bool> stop{false};
+    {
+        StopOnInterrupt interrupt(stop);
+        while (!checker.ended()) {
+            if (stop) checker.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    for (auto& [index, outcome] : checker.takeResults())
+        if (index < model.externalLinks.size()) applyLinkOutcome(model, index, outcome);
+    model.identity.temporary = true;
+    ChangeSet log;
+    storeLinkChecks(folder, model, log);
+    out << uncheckedLinksText(model.identity.uncheckedExternalLinks) << "\n";
+}
+
+int runAndReport(const fs::path& folder, SiteModel& model, CrawlControl& control, ConsoleProgress& progress,
+                 std::ostream& out, std::ostream& err) {
+    std::shared_ptr<FetchSettings> fetch;
+    std::unique_ptr<BackgroundLinkChecker> checker = startLinkChecker(control, progress, fetch);
     RunSummary summary;
     {
         StopOnInterrupt interrupt(*control.stopFlag());
         summary = control.runHere();
     }
+    progress.setChecker(nullptr);
     progress.clearLine();
 
     out << filesFoundText(summary.files) << "\n";
     for (auto& text : countTexts(summary.counts)) out << text << "\n";
+    if (checker && summary.failure.empty()) finishLinkChecks(folder, model, *checker, progress, out, err);
     out.flush();
     if (!summary.failure.empty()) {
         err << "corvane-cli: " << summary.failure << "\n";
@@ -313,7 +372,7 @@ int crawlCommand(const std::vector<std::string>& args, AnswerRule rule, std::ost
         if (params->window) control.settings.fetchWindow = *params->window;
         StartResult result = control.start();
         if (result != StartResult::Started) return startFailed(result, control, err);
-        return runAndReport(control, progress, out, err);
+        return runAndReport(folder, model, control, progress, out, err);
     } catch (const std::exception& e) {
         err << "corvane-cli: " << e.what() << "\n";
         return kExitFailed;
@@ -391,7 +450,7 @@ int continueRun(bool recheck, std::vector<std::string> args, AnswerRule rule, st
             result = control.resume();
         }
         if (result != StartResult::Started) return startFailed(result, control, err);
-        return runAndReport(control, progress, out, err);
+        return runAndReport(folder, model, control, progress, out, err);
     } catch (const std::exception& e) {
         err << "corvane-cli: " << e.what() << "\n";
         return kExitFailed;

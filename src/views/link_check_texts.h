@@ -15,6 +15,8 @@ std::string linkCheckConnectingText(std::string_view shownAddress);
 inline constexpr std::string_view kLinkCheckStopHint = "（Esc キーで中止）";
 // Panel 1 during an FTP check.
 std::string ftpCheckStepText(const FtpCheckStep& step);
+// Shown while a finished crawl waits for the checks beside it.
+inline constexpr std::string_view kWaitingForLinkChecks = "外部リンクのチェック終了を待っています...";
 // "未チェック " + the count of entries still unchecked.
 std::string uncheckedLinksText(long long count);
 

@@ -107,6 +107,25 @@ TEST(CheckLinksCli, TheLastRunAndSavedDataKeepWhatWasChecked) {
     EXPECT_EQ(sites.asked.load(), after);
 }
 
+TEST(CheckLinksCli, ACrawlChecksItsLinksBesideItWhenAsked) {
+    test::NoProxyEnv noProxy;
+    test::TempHome home;
+    LinkedSites sites;
+    ASSERT_EQ(runCli({"config", "set", "options", "check_outer_links", "1"}).status, 0);
+    ASSERT_EQ(runCli({"config", "set", "options", "check_host_pause", "0"}).status, 0);
+    auto r = runCli({"crawl", sites.site.url("/index.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("エラー数 0\n未チェック 0\n")) << r.out;
+    const fs::path temp = home.path() / "_TemporaryData";
+    const std::string list = outerList(temp);
+    EXPECT_NE(list.find("HTTP/1.1 404 Not Found"), std::string::npos) << list;
+    EXPECT_EQ(list.find("(unchecked)"), std::string::npos) << list;
+    // Nothing is left to check, and the run opens as any other.
+    r = runCli({"check-links", "--last", "--unchecked"});
+    EXPECT_EQ(r.out, "未チェック 0\n");
+    EXPECT_EQ(runCli({"open", "--last"}).status, 0);
+}
+
 TEST(CheckLinksCli, UsageErrorsExitWithTwo) {
     test::TempHome home;
     for (const auto& args : std::vector<std::vector<std::string>>{{"check-links"},
