@@ -8,20 +8,18 @@
 
 namespace corvane {
 
-namespace {
-
-std::string classOfContentType(std::string_view contentType, std::string_view fallback) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kRules = {{
-        {"html", ".html"}, {"plain", ".txt"}, {"javascript", ".js"}, {"jpeg", ".jpg"}, {"gif", ".gif"},
-        {"bmp", ".bmp"}, {"png", ".png"}, {"tiff", ".tiff"}, {"wav", ".wav"}, {"xml", ".xml"},
+std::string typeClassOfContentType(std::string_view contentType, std::string_view fallback,
+                                  std::string_view htmlClass) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kRules = {{
+        {"plain", ".txt"}, {"javascript", ".js"}, {"jpeg", ".jpg"}, {"gif", ".gif"}, {"bmp", ".bmp"},
+        {"png", ".png"}, {"tiff", ".tiff"}, {"wav", ".wav"}, {"xml", ".xml"},
     }};
     const std::string type = asciiLowerCopy(contentType);
+    if (type.find("html") != std::string::npos) return std::string(htmlClass);
     for (const auto& [word, ext] : kRules)
         if (type.find(word) != std::string::npos) return std::string(ext);
     return std::string(fallback);
 }
-
-}  // namespace
 
 void chooseLinkImage(LinkCheckOutcome& outcome, bool http, std::string_view typeClass, std::string_view fileName,
                      std::string picture) {
@@ -33,7 +31,7 @@ void chooseLinkImage(LinkCheckOutcome& outcome, bool http, std::string_view type
     std::string cls(typeClass);
     if (cls == ".htm" || cls == ".shtml") cls = ".html";
     if (http && (cls == "???" || (!cls.empty() && isDynamicExtension(cls, DynamicUse::ResourceType))))
-        cls = classOfContentType(outcome.type, cls);
+        cls = typeClassOfContentType(outcome.type, cls, ".html");
     if (cls == ".exe") {
         outcome.imageKey = kProgramImageKey;
     } else if (cls == ".ico") {

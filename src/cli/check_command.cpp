@@ -9,6 +9,7 @@
 
 #include "checks/link_check_run.h"
 #include "checks/link_check_store.h"
+#include "checks/refresh_run.h"
 #include "cli/cli.h"
 #include "cli/cli_session.h"
 #include "cli/console_prompter.h"
@@ -21,6 +22,8 @@
 #include "sitedata/site_loader.h"
 #include "url/url_encoding.h"
 #include "views/link_check_texts.h"
+#include "views/refresh_texts.h"
+#include "config/site_values.h"
 
 namespace corvane::cli {
 namespace {
@@ -29,7 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: corvane-cli [--yes|--no] check-links NAME|--last [--unchecked | --only ADDRESS...]\n"
-    "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n";
+    "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n"
+    "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n";
 
 int usage(std::ostream& err) {
     err << kUsage;
@@ -50,7 +54,7 @@ struct CheckArgs {
     std::map<std::string, int> pace;  // option → value
 };
 
-std::optional<CheckArgs> parse(const std::vector<std::string>& args) {
+std::optional<CheckArgs> parse(const std::vector<std::string>& args, bool paceOptions) {
     CheckArgs a;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -62,7 +66,8 @@ std::optional<CheckArgs> parse(const std::vector<std::string>& args) {
             a.choice = LinkChoice::Selected;
             while (i + 1 < args.size() && !args[i + 1].starts_with("--")) a.only.push_back(args[++i]);
             if (a.only.empty()) return std::nullopt;
-        } else if (arg == "--window" || arg == "--per-host" || arg == "--pause" || arg == "--retries") {
+        } else if (paceOptions &&
+                   (arg == "--window" || arg == "--per-host" || arg == "--pause" || arg == "--retries")) {
             if (i + 1 >= args.size()) return std::nullopt;
             const auto n = number(args[++i]);
             if (!n || *n < 0) return std::nullopt;
@@ -110,7 +115,7 @@ private:
 }  // namespace
 
 int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
-    const auto parsed = parse(args);
+    const auto parsed = parse(args, true);
     if (!parsed) return usage(err);
     try {
         Session s = startSession(err);
@@ -188,6 +193,117 @@ int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std
             }
         }
         out << uncheckedLinksText(model.identity.uncheckedExternalLinks) << "\n";
+        return kExitOk;
+    } catch (const std::exception& e) {
+        err << "corvane-cli: " << e.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+}  // namespace corvane::cli
+
+namespace corvane::cli {
+namespace {
+
+class ConsoleRefresh : public RefreshObserver {
+public:
+    ConsoleRefresh(const SiteModel& model, RefreshList list, std::ostream& out, std::ostream& err)
+        : model_(model), list_(list), out_(out), err_(err) {}
+    void refreshing(std::size_t index, std::size_t number, std::size_t total) override {
+        const std::string& address =
+            list_ == RefreshList::Pages ? model_.pages()[index].address : model_.resources()[index].address;
+        err_ << refreshProgressText(number, total) << " " << displayAddress(address) << "\n";
+    }
+    void moved(const std::string& address, const std::string& text) override {
+        out_ << oneLine(address) << '\t' << oneLine(text) << '\n';
+    }
+    void endPhase(int phase) override { err_ << refreshEndPhaseText(phase) << "\n"; }
+
+private:
+    const SiteModel& model_;
+    RefreshList list_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+}  // namespace
+
+int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    if (args.empty() || (args[0] != "pages" && args[0] != "resources")) return usage(err);
+    const RefreshList list = args[0] == "pages" ? RefreshList::Pages : RefreshList::Resources;
+    const auto parsed = parse({args.begin() + 1, args.end()}, false);
+    if (!parsed) return usage(err);
+    try {
+        Session s = startSession(err);
+        ConsolePrompter prompter(err, rule);
+        LineProgress progress(err);
+        const bool last = parsed->name == "--last";
+        const std::string name = last ? std::string(datafile::kTemporaryFolder) : parsed->name;
+        if (!last && isTemporaryDataName(name)) return usage(err);
+
+        SiteModel model;
+        LoadOptions options;
+        options.environment = {s.folder, s.folder / "CORVX.ini"};
+        LoadResult loaded = loadSiteData(name, model, prompter, progress, options);
+        if (!loaded.loaded()) {
+            if (!loaded.failure.empty()) err << "corvane-cli: " << loaded.failure << "\n";
+            return kExitFailed;
+        }
+        std::vector<std::size_t> selected;
+        for (const std::string& address : parsed->only) {
+            const auto index = list == RefreshList::Pages ? model.pageIndexOf(address) : model.resourceIndexOf(address);
+            if (!index) {
+                err << "corvane-cli: not in the list of this data: " << oneLine(address) << "\n";
+                return kExitFailed;
+            }
+            selected.push_back(*index);
+        }
+        const RefreshChoice choice = parsed->choice == LinkChoice::Unchecked  ? RefreshChoice::Unexamined
+                                     : parsed->choice == LinkChoice::Selected ? RefreshChoice::Selected
+                                                                              : RefreshChoice::All;
+        const std::vector<std::size_t> chosen = chooseRefreshEntries(model, list, choice, selected);
+
+        std::unique_ptr<DataFolderLock> lock;
+        if (last) {
+            const fs::path temp = s.folder / datafile::kTemporaryFolder;
+            lock = DataFolderLock::take(temp);
+            if (!lock) {
+                err << "corvane-cli: " << dataFolderBusyText(temp) << "\n";
+                return kExitFailed;
+            }
+        }
+        const Settings settings = loadSettings(IniFile(s.folder / "CORVX.ini"));
+        const FetchSettings fetch = makeFetchSettings(settings, readSiteValues(IniFile(s.folder / "CORVX.ini"),
+                                                                               model.identity.startAddress),
+                                                      model.identity.startAddress, false);
+        ClientFactory openClient = [&fetch](std::function<bool()> stopped) {
+            return openFetchClient(fetch, std::move(stopped));
+        };
+        std::atomic<bool> stop{false};
+        ConsoleRefresh console(model, list, out, err);
+        RefreshReport report;
+        {
+            StopOnInterrupt interrupt(stop);
+            report = runRefresh(model, list, chosen, openClient, fetch, clampFetchWindow(settings.fetchWindow), stop,
+                                console);
+        }
+        ChangeSet log;
+        storeRefresh(s.folder, model, report, log, lock.get());
+        lock.reset();
+        if (!last) {
+            SaveContext ctx{s.folder, model, log, prompter, &progress};
+            std::string failure;
+            if (!overwriteSave(ctx, &failure)) {
+                if (!failure.empty()) err << "corvane-cli: " << failure << "\n";
+                return kExitFailed;
+            }
+        }
+        out << withoutCarriageReturns(refreshReportText(report, !last)) << "\n";
         return kExitOk;
     } catch (const std::exception& e) {
         err << "corvane-cli: " << e.what() << "\n";

@@ -11,4 +11,7 @@ namespace corvane::cli {
 // [--per-host N] [--pause MS] [--retries N]
 int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err);
 
+// refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]
+int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err);
+
 }  // namespace corvane::cli

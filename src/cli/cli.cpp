@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "       corvane-cli [--yes|--no] delete NAME\n"
     "       corvane-cli move NAME POSITION\n"
     "       corvane-cli [--yes|--no] check-links NAME|--last [--unchecked | --only ADDRESS...]\n"
-    "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n";
+    "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n"
+    "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n";
 
 }  // namespace
 
@@ -54,6 +55,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "resume") return resumeCommand(rest, rule, out, err);
         if (command == "recheck") return recheckCommand(rest, rule, out, err);
         if (command == "check-links") return checkLinksCommand(rest, rule, out, err);
+        if (command == "refresh") return refreshCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;

@@ -20,6 +20,29 @@ void SiteModel::removePage(std::size_t i) {
     pageUrls_.removeAt(i);
 }
 
+namespace {
+
+template <class Entry>
+void removeFlagged(std::vector<Entry>& entries, IndexedStringList& addresses, const std::vector<bool>& gone) {
+    std::vector<Entry> kept;
+    std::vector<std::string> keptAddresses;
+    kept.reserve(entries.size());
+    keptAddresses.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i < gone.size() && gone[i]) continue;
+        keptAddresses.push_back(entries[i].address);
+        kept.push_back(std::move(entries[i]));
+    }
+    entries = std::move(kept);
+    addresses.assign(std::move(keptAddresses));
+}
+
+}  // namespace
+
+void SiteModel::removePages(const std::vector<bool>& gone) { removeFlagged(pages_, pageUrls_, gone); }
+
+void SiteModel::removeResources(const std::vector<bool>& gone) { removeFlagged(resources_, resourceUrls_, gone); }
+
 void SiteModel::removeResource(std::size_t i) {
     if (i >= resources_.size()) return;
     resources_.erase(resources_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -49,6 +49,9 @@ public:
     std::size_t addResource(ResourceEntry resource);
     void removePage(std::size_t i);
     void removeResource(std::size_t i);
+    // Removes the rows whose flag is set, all in one pass.
+    void removePages(const std::vector<bool>& gone);
+    void removeResources(const std::vector<bool>& gone);
     std::optional<std::size_t> pageIndexOf(std::string_view address) const { return pageUrls_.indexOf(address); }
     std::optional<std::size_t> resourceIndexOf(std::string_view address) const {
         return resourceUrls_.indexOf(address);
