@@ -1,4 +1,5 @@
 #include "app/ui/main_window.h"
+#include "checks/ui/link_check_task.h"
 #include "views/ui/site_list_view.h"
 #include "sitedata/site_loader.h"
 
@@ -94,6 +95,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     // Before the centre, which places the count panels.
     createStatusBars();
     createCentre();
+    createCheckCommands();
 
     // The switches change this run's options only.
     applyCommandLine(commandLine_, control_->settings, control_->site);
@@ -103,7 +105,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     resize(control_->settings.windowWidth, control_->settings.windowHeight);
 }
 
-MainWindow::~MainWindow() { delete linkCount_; }
+MainWindow::~MainWindow() {
+    linkCheck_.reset();
+    delete linkCount_;
+}
 
 void MainWindow::createActions() {
     runner_ = new QAction(QStringLiteral("開始"), this);
@@ -646,6 +651,13 @@ void MainWindow::showNotice(const QString& text) {
 // ---- closing
 
 bool MainWindow::closeQuery() {
+    if (linkCheck_) {
+        PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
+        if (prompter_->ask(r) != PromptAnswer::Yes) return false;
+        // What was checked is kept, as after Esc.
+        linkCheck_->stop();
+        while (linkCheck_) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     if (control_->crawlRunning()) {
         PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
         if (prompter_->ask(r) != PromptAnswer::Yes) return false;

@@ -46,6 +46,8 @@ class SavedDataRegistry;
 class SoundPlayer;
 class LoadingWindow;
 class SavedDataListWindow;
+class LinkCheckTask;
+struct LinkCheckOutcome;
 
 struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
@@ -160,6 +162,11 @@ private:
     void playSound(SoundCue cue, const std::string& setting);
 
     void createActions();
+    // main_window_checks.cpp
+    void createCheckCommands();
+    void startLinkCheck(int choice);
+    void linkChecked(std::size_t index, const LinkCheckOutcome& outcome);
+    void finishLinkCheck(bool stopped);
     void createMenus();
     void createToolBars();
     void createCentre();
@@ -221,6 +228,7 @@ private:
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;
+    std::unique_ptr<LinkCheckTask> linkCheck_;
 
     AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;

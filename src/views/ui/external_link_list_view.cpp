@@ -1,7 +1,10 @@
 #include "views/ui/external_link_list_view.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QTableView>
 
 #include "views/link_lists.h"
@@ -13,6 +16,33 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
     table_->setObjectName(QStringLiteral("ListView1Table"));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit3", false);
+    // The keys work wherever the focus is on this tab.
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::Key_F5), 0}, {QKeySequence(Qt::CTRL | Qt::Key_F5), 1}, {QKeySequence(Qt::SHIFT | Qt::Key_F5), 2}};
+    for (const auto& [key, choice] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, choice = choice] { request(choice); });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (checking_) emit stopCheckRequested();
+    });
+}
+
+void ExternalLinkListView::setChecking(bool checking) { checking_ = checking; }
+
+std::vector<std::size_t> ExternalLinkListView::selectedRecords() const {
+    std::vector<std::size_t> out;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) out.push_back(model_->recordAt(i.row()));
+    return out;
+}
+
+void ExternalLinkListView::request(int choice) {
+    if (checking_ || crawlRunning_ || model_->rowCount() == 0) return;
+    if (choice == 2 && !currentRow()) return;
+    emit checkRequested(choice);
 }
 
 std::string ExternalLinkListView::linkFromAddress() const {
@@ -36,8 +66,21 @@ bool ExternalLinkListView::searchUp() {
 void ExternalLinkListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
     const ExternalLink* link = row ? &model_->source()->externalLinks[model_->recordAt(*row)] : nullptr;
-    laterCommand(menu, "選択データのみチェック(&T)");
-    laterCommand(menu, "選択サイトにアクセス");
+    const bool idle = !checking_ && !crawlRunning_;
+    QAction* all = menu.addAction(QStringLiteral("全データをチェック(&A)"), this, [this] { request(0); });
+    all->setShortcut(QKeySequence(Qt::Key_F5));
+    all->setEnabled(idle && model_->rowCount() > 0);
+    QAction* unchecked = menu.addAction(QStringLiteral("未チェックのデータのみチェック(&R)"), this, [this] { request(1); });
+    unchecked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    unchecked->setEnabled(idle && model_->rowCount() > 0);
+    QAction* selected = menu.addAction(QStringLiteral("選択データのみチェック(&D)"), this, [this] { request(2); });
+    selected->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    selected->setEnabled(idle && row.has_value());
+    QAction* stop = menu.addAction(QStringLiteral("中止(&S)"), this, [this] { emit stopCheckRequested(); });
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop->setEnabled(checking_);
+    menu.addSeparator();
+    laterCommand(menu, "選択サイトにアクセス(&G)");
     menu.addSeparator();
     // Copies of the texts: rows may arrive while the menu is open.
     QAction* copy = menu.addAction(QStringLiteral("アドレスをコピー(&C)"), this,

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "views/ui/linked_list_view.h"
 
@@ -13,9 +14,24 @@ public:
     bool searchDown() override;
     bool searchUp() override;
 
+    // While a check runs its commands give way to "中止(&S)".
+    void setChecking(bool checking);
+    bool checking() const { return checking_; }
+    // The records of the selected rows.
+    std::vector<std::size_t> selectedRecords() const;
+
+signals:
+    // 0: every link, 1: the unchecked ones, 2: the selected ones.
+    void checkRequested(int choice);
+    void stopCheckRequested();
+
 protected:
     void fillMenu(QMenu& menu) override;
     std::string linkFromAddress() const override;
+
+private:
+    void request(int choice);
+    bool checking_ = false;
 };
 
 }  // namespace corvane

@@ -1,0 +1,105 @@
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/ui/main_window.h"
+#include "common/linefile.h"
+#include "support/http_test_server.h"
+#include "support/no_proxy_env.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_home.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/list_models.h"
+
+using namespace corvane;
+
+namespace {
+
+// A site whose page links to `slow` slow pages on another host, one that is
+// there and one that is not.
+void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow) {
+    other.server().Get("/ok.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/html");
+    });
+    other.server().Get("/gone.html", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    other.server().Get(R"(/slow(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        res.set_content("slow", "text/html");
+    });
+    other.start();
+    site.server().Get("/index.html", [&other, slow](const httplib::Request&, httplib::Response& res) {
+        std::string body = "<html><head><title>top</title></head><body>";
+        body += "<a href=\"" + other.url("/ok.html") + "\">a</a><a href=\"" + other.url("/gone.html") + "\">b</a>";
+        for (int i = 0; i < slow; ++i) body += "<a href=\"" + other.url("/slow" + std::to_string(i) + ".html") + "\">s</a>";
+        res.set_content(body + "</body></html>", "text/html");
+    });
+    site.start();
+}
+
+std::size_t unchecked(const SiteModel& model) {
+    std::size_t n = 0;
+    for (const ExternalLink& l : model.externalLinks) n += l.status == "(unchecked)";
+    return n;
+}
+
+}  // namespace
+
+class MainWindowChecksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void f5ChecksEveryLinkAndEscStops() {
+        test::NoProxyEnv noProxy;
+        test::LocalHttpServer site, other;
+        serve(site, other, 12);
+        test::TempHome home;
+        test::ScriptedPrompter prompter;
+        MainWindowOptions o;
+        o.folder = home.path();
+        o.prompter = &prompter;
+        MainWindow w(std::move(o));
+        w.show();
+        QSignalSpy ended(&w, &MainWindow::runEnded);
+        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
+        w.startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QCOMPARE(w.model().externalLinks.size(), 14u);
+
+        // One request at a time: Esc comes while most are still to go.
+        w.control().settings.checkWindow = 1;
+        w.control().settings.checkHostPause = 0;
+        ExternalLinkListView* view = w.externalLinkList();
+        w.tabs()->setCurrentWidget(w.listTab(ListTab::ExternalLinks));
+        view->table()->setFocus();
+        QTest::keyClick(view->table(), Qt::Key_F5);
+        QVERIFY(view->checking());
+        QVERIFY(!w.runnerAction()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(unchecked(w.model()) <= 11, 10000);
+        QTest::keyClick(view->table(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->checking(), 10000);
+        QVERIFY(unchecked(w.model()) > 0);
+        QVERIFY(w.runnerAction()->isEnabled());
+        QVERIFY(w.changeLog().contains(Change::ExternalLinks));
+
+        // F5 again, to the end: the 404 carries the error image, and the
+        // last run's list on disk has every status.
+        w.control().settings.checkWindow = 8;
+        QTest::keyClick(view->table(), Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->checking(), 20000);
+        QCOMPARE(unchecked(w.model()), 0u);
+        const auto gone = std::find_if(w.model().externalLinks.begin(), w.model().externalLinks.end(),
+                                       [&](const ExternalLink& l) { return l.address == other.url("/gone.html"); });
+        QVERIFY(gone != w.model().externalLinks.end());
+        QCOMPARE(gone->status, std::string("HTTP/1.1 404 Not Found"));
+        QCOMPARE(w.model().iconNames[std::size_t(gone->icon)], std::string("Erratum"));
+        const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
+        QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
+        QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
+    }
+};
+
+QTEST_MAIN(MainWindowChecksTest)
+#include "main_window_checks_test.moc"
