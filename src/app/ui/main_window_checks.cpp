@@ -42,9 +42,10 @@ void MainWindow::startLinkCheck(int choice) {
 
     linkCheck_ = std::make_unique<LinkCheckTask>(std::move(addresses), chosen, fetch, paceOf(control_->settings));
     linkCheck_->onChecking = [this](std::size_t index, std::size_t number, std::size_t total) {
-        crawlStatus_->setProgressTexts(q(linkCheckProgressText(number, total)), {});
+        // The run's own counts stay in their panels; the line says where the check is.
         crawlStatus_->setStatusLine(
-            q(linkCheckConnectingText(displayAddress(model_.externalLinks.at(index).address))) +
+            q(linkCheckProgressText(number, total) + "  " +
+              linkCheckConnectingText(displayAddress(model_.externalLinks.at(index).address))) +
             QString::fromUtf8(kLinkCheckStopHint.data(), static_cast<int>(kLinkCheckStopHint.size())));
     };
     linkCheck_->onChecked = [this](std::size_t index, const LinkCheckOutcome& outcome) {
@@ -56,11 +57,15 @@ void MainWindow::startLinkCheck(int choice) {
 
 void MainWindow::linkChecked(std::size_t index, const LinkCheckOutcome& outcome) {
     if (index >= model_.externalLinks.size()) return;
+    SiteListModel* list = listModel(ListTab::ExternalLinks);
     if (applyLinkOutcome(model_, index, outcome)) {
         const auto icon = model_.iconNames.indexOf(outcome.imageKey);
         if (icon) tabs_->iconAdded(*icon, outcome.imageKey, outcome.picture);
+        // The first failure brings the error image, which colours its rows.
+        if (icon && outcome.imageKey == kErrorImageKey && list)
+            list->lookup().setErratumIcon(static_cast<std::int32_t>(*icon));
     }
-    if (SiteListModel* list = listModel(ListTab::ExternalLinks)) list->recordChanged(index);
+    if (list) list->recordChanged(index);
 }
 
 void MainWindow::finishLinkCheck(bool /*stopped*/) {
