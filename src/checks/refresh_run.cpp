@@ -122,90 +122,117 @@ std::vector<std::size_t> chooseRefreshEntries(const SiteModel& model, RefreshLis
     return out;
 }
 
-RefreshReport runRefresh(SiteModel& model, RefreshList list, const std::vector<std::size_t>& chosen,
-                         const ClientFactory& openClient, const FetchSettings& settings, int window,
-                         const std::atomic<bool>& stop, RefreshObserver& observer) {
-    RefreshReport report;
-    report.list = list;
-    const bool pages = list == RefreshList::Pages;
-    const std::size_t total = pages ? model.pages().size() : model.resources().size();
-
-    // The requests, copied before the workers start: they never read the model.
+struct RefreshRun::Shared {
     std::vector<RefreshRequest> requests;
-    for (std::size_t i : chosen) {
-        if (pages) requests.push_back({list, model.pages()[i].address, model.pages()[i].referrer});
-        else requests.push_back({list, model.resources()[i].address, model.resources()[i].referrer});
-    }
-    std::vector<std::optional<RefreshOutcome>> outcomes(requests.size());
-    std::vector<char> finished(requests.size(), 0);
+    std::vector<std::optional<RefreshOutcome>> outcomes;
+    std::vector<char> finished;
     std::mutex lock;
     std::condition_variable arrived;
     std::size_t next = 0;
-    auto stopped = [&stop] { return stop.load(); };
-    auto worker = [&] {
+};
+
+RefreshRun::RefreshRun(SiteModel& model, RefreshList list, std::vector<std::size_t> chosen, ClientFactory openClient,
+                       FetchSettings settings, int window, const std::atomic<bool>& stop)
+    : model_(model),
+      chosen_(std::move(chosen)),
+      openClient_(std::move(openClient)),
+      settings_(std::move(settings)),
+      window_(std::clamp(window, 1, 16)),
+      stop_(stop),
+      shared_(std::make_unique<Shared>()) {
+    report_.list = list;
+    const bool pages = list == RefreshList::Pages;
+    total_ = pages ? model.pages().size() : model.resources().size();
+    // The requests, copied before the workers start: they never read the model.
+    for (std::size_t i : chosen_) {
+        if (pages) shared_->requests.push_back({list, model.pages()[i].address, model.pages()[i].referrer});
+        else shared_->requests.push_back({list, model.resources()[i].address, model.resources()[i].referrer});
+    }
+    shared_->outcomes.resize(shared_->requests.size());
+    shared_->finished.assign(shared_->requests.size(), 0);
+    for (const CrawlError& e : model.errors) errorKeys_.insert(e.address + '\0' + e.message);
+    gone_.assign(total_, false);
+}
+
+RefreshRun::~RefreshRun() {
+    {
+        std::lock_guard guard(shared_->lock);
+        shared_->next = shared_->requests.size();  // no more taken
+    }
+    for (auto& t : workers_) t.join();
+}
+
+void RefreshRun::start(std::function<void()> answered) {
+    Shared& sh = *shared_;
+    auto worker = [this, &sh, answered] {
         std::unique_ptr<HttpClient> client;
+        auto stopped = [this] { return stop_.load(); };
         for (;;) {
             std::size_t k;
             {
-                std::lock_guard guard(lock);
-                if (next >= requests.size() || stop) return;
-                k = next++;
+                std::lock_guard guard(sh.lock);
+                if (sh.next >= sh.requests.size() || stop_) break;
+                k = sh.next++;
             }
             std::optional<RefreshOutcome> outcome;
             try {
-                if (!client) client = openClient(stopped);
-                outcome = refreshEntry(client.get(), settings, requests[k], &stop);
+                if (!client) client = openClient_(stopped);
+                outcome = refreshEntry(client.get(), settings_, sh.requests[k], &stop_);
             } catch (const std::exception&) {
                 outcome = RefreshOutcome{};
                 outcome->moved = true;
                 outcome->errorText = kNoResponse;
             }
             {
-                std::lock_guard guard(lock);
+                std::lock_guard guard(sh.lock);
                 // An answer cut short by a stop is no answer: the entry keeps its values.
-                if (!stop) outcomes[k] = std::move(outcome);
-                finished[k] = 1;
+                if (!stop_) sh.outcomes[k] = std::move(outcome);
+                sh.finished[k] = 1;
             }
-            arrived.notify_all();
+            sh.arrived.notify_all();
+            if (answered) answered();
         }
+        if (answered) answered();
     };
-    std::vector<std::thread> workers;
-    const int threads = std::clamp(window, 1, 16);
-    for (int i = 0; i < threads && static_cast<std::size_t>(i) < requests.size(); ++i) workers.emplace_back(worker);
+    for (int i = 0; i < window_ && static_cast<std::size_t>(i) < sh.requests.size(); ++i) workers_.emplace_back(worker);
+}
 
-    std::unordered_set<std::string> errorKeys;
-    for (const CrawlError& e : model.errors) errorKeys.insert(e.address + '\0' + e.message);
-    std::vector<bool> gone(total, false);
-    std::vector<std::string> movedAddresses;
-    for (std::size_t k = 0; k < requests.size(); ++k) {
-        const std::size_t index = chosen[k];
-        observer.refreshing(index, index + 1, total);
+bool RefreshRun::applyReady(RefreshObserver& observer, bool wait) {
+    Shared& sh = *shared_;
+    const bool pages = report_.list == RefreshList::Pages;
+    for (; applied_ < sh.requests.size(); ++applied_) {
+        const std::size_t k = applied_;
         std::optional<RefreshOutcome> outcome;
         {
-            std::unique_lock guard(lock);
+            std::unique_lock guard(sh.lock);
             // A stop is a flag, not a notice: look again now and then.
-            while (!finished[k] && !(stop && next <= k))
-                arrived.wait_for(guard, std::chrono::milliseconds(50));
-            outcome = std::move(outcomes[k]);
+            while (wait && !sh.finished[k] && !(stop_ && sh.next <= k))
+                sh.arrived.wait_for(guard, std::chrono::milliseconds(50));
+            if (!sh.finished[k]) {
+                if (stop_ && sh.next <= k) {
+                    applied_ = sh.requests.size();
+                    return true;
+                }
+                return false;
+            }
+            outcome = std::move(sh.outcomes[k]);
         }
-        if (!outcome) {
-            if (stop) break;
-            continue;
-        }
-        const std::string& address = requests[k].address;
+        const std::size_t index = chosen_[k];
+        observer.refreshing(index, index + 1, total_);
+        if (!outcome) continue;  // abandoned by a stop
+        const RefreshRequest& request = sh.requests[k];
         if (outcome->moved) {
-            const std::string& referrer = requests[k].referrer;
-            if (errorKeys.insert(address + '\0' + outcome->errorText).second)
-                model.errors.push_back(CrawlError{address, outcome->errorText, referrer});
-            gone[index] = true;
-            movedAddresses.push_back(address);
-            ++report.filesMoved;
-            observer.moved(address, outcome->errorText);
+            if (errorKeys_.insert(request.address + '\0' + outcome->errorText).second)
+                model_.errors.push_back(CrawlError{request.address, outcome->errorText, request.referrer});
+            gone_[index] = true;
+            movedAddresses_.push_back(request.address);
+            ++report_.filesMoved;
+            observer.moved(request.address, outcome->errorText);
             continue;
         }
-        const auto icon = static_cast<std::int32_t>(model.iconNames.findOrAppend(outcome->imageKey));
+        const auto icon = static_cast<std::int32_t>(model_.iconNames.findOrAppend(outcome->imageKey));
         if (pages) {
-            PageEntry entry = model.pages()[index];
+            PageEntry entry = model_.pages()[index];
             writeDate(entry, outcome->dateField);
             entry.size = outcome->size;
             if (outcome->analysed) {
@@ -215,27 +242,41 @@ RefreshReport runRefresh(SiteModel& model, RefreshList list, const std::vector<s
                 entry.heading = outcome->analysis.h1;
             }
             entry.icon = icon;
-            model.replacePage(index, std::move(entry));
+            model_.replacePage(index, std::move(entry));
         } else {
-            ResourceEntry entry = model.resources()[index];
+            ResourceEntry entry = model_.resources()[index];
             writeDate(entry, outcome->dateField);
             entry.size = outcome->size;
             entry.type = outcome->type;
             entry.icon = icon;
-            model.replaceResource(index, std::move(entry));
+            model_.replaceResource(index, std::move(entry));
         }
+        observer.refreshed(index);
     }
-    report.stopped = stop.load();
-    for (auto& t : workers) t.join();
+    return true;
+}
 
+RefreshReport RefreshRun::finish(RefreshObserver& observer) {
+    report_.stopped = stop_.load();
+    for (auto& t : workers_) t.join();
+    workers_.clear();
     observer.endPhase(1);
-    if (pages) model.removePages(gone);
-    else model.removeResources(gone);
+    if (report_.list == RefreshList::Pages) model_.removePages(gone_);
+    else model_.removeResources(gone_);
     observer.endPhase(2);
-    report.foldersRemoved = removeEmptiedFolders(model, movedAddresses);
+    report_.foldersRemoved = removeEmptiedFolders(model_, movedAddresses_);
     observer.endPhase(3);
-    recount(model);
-    return report;
+    recount(model_);
+    return report_;
+}
+
+RefreshReport runRefresh(SiteModel& model, RefreshList list, const std::vector<std::size_t>& chosen,
+                         const ClientFactory& openClient, const FetchSettings& settings, int window,
+                         const std::atomic<bool>& stop, RefreshObserver& observer) {
+    RefreshRun run(model, list, chosen, openClient, settings, window, stop);
+    run.start();
+    run.applyReady(observer, true);
+    return run.finish(observer);
 }
 
 ChangeSet refreshChanges(const RefreshReport& report) {

@@ -1,4 +1,5 @@
 #include "app/ui/main_window.h"
+#include "checks/refresh_run.h"
 #include "checks/ui/link_check_task.h"
 #include "views/ui/site_list_view.h"
 #include "sitedata/site_loader.h"
@@ -107,6 +108,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
 MainWindow::~MainWindow() {
     linkCheck_.reset();
+    refreshStop_ = true;
+    refresh_.reset();
     delete linkCount_;
 }
 
@@ -651,12 +654,13 @@ void MainWindow::showNotice(const QString& text) {
 // ---- closing
 
 bool MainWindow::closeQuery() {
-    if (linkCheck_) {
+    if (checkWorkRunning()) {
         PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};
         if (prompter_->ask(r) != PromptAnswer::Yes) return false;
         // What was checked is kept, as after Esc.
-        linkCheck_->stop();
-        while (linkCheck_) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (linkCheck_) linkCheck_->stop();
+        refreshStop_ = true;
+        while (checkWorkRunning()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     if (control_->crawlRunning()) {
         PromptRequest r{kCloseDuringCrawl, "確認", PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No, true};

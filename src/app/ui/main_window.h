@@ -1,12 +1,14 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "checks/refresh_entry.h"
 #include "app/ui/crawl_observer_adapter.h"
 #include "config/sound_choice.h"
 #include "crawl/crawl_control.h"
@@ -47,6 +49,7 @@ class SoundPlayer;
 class LoadingWindow;
 class SavedDataListWindow;
 class LinkCheckTask;
+class RefreshRun;
 struct LinkCheckOutcome;
 
 struct MainWindowOptions {
@@ -167,6 +170,10 @@ private:
     void startLinkCheck(int choice);
     void linkChecked(std::size_t index, const LinkCheckOutcome& outcome);
     void finishLinkCheck(bool stopped);
+    void startRefresh(RefreshList list, int choice);
+    void applyRefresh();
+    // The other work that keeps the data busy: a link check or a refresh.
+    bool checkWorkRunning() const { return linkCheck_ || refresh_; }
     void createMenus();
     void createToolBars();
     void createCentre();
@@ -229,6 +236,8 @@ private:
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;
     std::unique_ptr<LinkCheckTask> linkCheck_;
+    std::unique_ptr<RefreshRun> refresh_;
+    std::atomic<bool> refreshStop_{false};
 
     AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;

@@ -4,9 +4,15 @@
 #include "app/ui/main_window.h"
 #include "app/ui/result_tabs.h"
 #include "checks/link_check_store.h"
+#include "checks/refresh_run.h"
+#include "config/site_values.h"
 #include "checks/ui/link_check_task.h"
 #include "url/url_encoding.h"
 #include "views/link_check_texts.h"
+#include "views/refresh_texts.h"
+#include "views/ui/page_list_view.h"
+#include "views/ui/resource_list_view.h"
+#include "views/ui/folder_pane.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/list_models.h"
 
@@ -22,10 +28,16 @@ void MainWindow::createCheckCommands() {
     connect(externalLinkList(), &ExternalLinkListView::stopCheckRequested, this, [this] {
         if (linkCheck_) linkCheck_->stop();
     });
+    connect(pageList(), &SiteListView::refreshRequested, this,
+            [this](int choice) { startRefresh(RefreshList::Pages, choice); });
+    connect(resourceList(), &SiteListView::refreshRequested, this,
+            [this](int choice) { startRefresh(RefreshList::Resources, choice); });
+    for (SiteListView* v : {static_cast<SiteListView*>(pageList()), static_cast<SiteListView*>(resourceList())})
+        connect(v, &SiteListView::stopRefreshRequested, this, [this] { refreshStop_ = true; });
 }
 
 void MainWindow::startLinkCheck(int choice) {
-    if (linkCheck_ || control_->crawlRunning() || model_.externalLinks.empty()) return;
+    if (checkWorkRunning() || control_->crawlRunning() || model_.externalLinks.empty()) return;
     const auto kind = choice == 1 ? LinkChoice::Unchecked : choice == 2 ? LinkChoice::Selected : LinkChoice::All;
     const std::vector<std::size_t> chosen = chooseLinks(model_, kind, externalLinkList()->selectedRecords());
     std::vector<std::string> addresses;
@@ -84,6 +96,87 @@ void MainWindow::finishLinkCheck(bool /*stopped*/) {
     updateSaveCommands();
     crawlStatus_->setStatusLine({});
     QApplication::beep();
+}
+
+namespace {
+
+// The refresh's progress in the window: rows repainted as they change.
+class WindowRefresh : public RefreshObserver {
+public:
+    WindowRefresh(SiteListModel* list, CrawlStatusBar& status, const SiteModel& model, RefreshList kind)
+        : list_(list), status_(status), model_(model), kind_(kind) {}
+    void refreshing(std::size_t index, std::size_t number, std::size_t total) override {
+        const std::string& address =
+            kind_ == RefreshList::Pages ? model_.pages()[index].address : model_.resources()[index].address;
+        status_.setStatusLine(q(refreshProgressText(number, total) + "  " + refreshAskingText(displayAddress(address))));
+    }
+    void refreshed(std::size_t index) override {
+        if (list_) list_->recordChanged(index);
+    }
+    void endPhase(int phase) override { status_.setStatusLine(q(refreshEndPhaseText(phase))); }
+
+private:
+    SiteListModel* list_;
+    CrawlStatusBar& status_;
+    const SiteModel& model_;
+    RefreshList kind_;
+};
+
+}  // namespace
+
+void MainWindow::startRefresh(RefreshList list, int choice) {
+    if (checkWorkRunning() || control_->crawlRunning()) return;
+    const auto kind = choice == 1 ? RefreshChoice::Unexamined : choice == 2 ? RefreshChoice::Selected : RefreshChoice::All;
+    SiteListView* view = list == RefreshList::Pages ? static_cast<SiteListView*>(pageList())
+                                                    : static_cast<SiteListView*>(resourceList());
+    const std::vector<std::size_t> chosen = chooseRefreshEntries(model_, list, kind, view->selectedRecords());
+    if ((list == RefreshList::Pages ? model_.pages().empty() : model_.resources().empty())) return;
+    const FetchSettings fetch =
+        makeFetchSettings(control_->settings, readSiteValues(control_->ini(), model_.identity.startAddress),
+                          model_.identity.startAddress, false);
+
+    (list == RefreshList::Pages ? control_->busy.pageRefresh : control_->busy.resourceRefresh) = true;
+    runner_->setEnabled(false);
+    startMenu_->setEnabled(false);
+    view->setRefreshing(true);
+    refreshStop_ = false;
+    refresh_ = std::make_unique<RefreshRun>(
+        model_, list, chosen,
+        [fetch](std::function<bool()> stopped) { return openFetchClient(fetch, std::move(stopped)); }, fetch,
+        clampFetchWindow(control_->settings.fetchWindow), refreshStop_);
+    updateSaveCommands();
+    refresh_->start([this] { QMetaObject::invokeMethod(this, [this] { applyRefresh(); }, Qt::QueuedConnection); });
+    // Nothing chosen still ends with the end phases and the report.
+    QMetaObject::invokeMethod(this, [this] { applyRefresh(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::applyRefresh() {
+    if (!refresh_) return;
+    const RefreshList list = pageList()->refreshing() ? RefreshList::Pages : RefreshList::Resources;
+    WindowRefresh progress(listModel(list == RefreshList::Pages ? ListTab::Pages : ListTab::Resources), *crawlStatus_,
+                           model_, list);
+    if (!refresh_->applyReady(progress)) return;
+    const RefreshReport report = refresh_->finish(progress);
+    refresh_.reset();
+    try {
+        storeRefresh(folder_, model_, report, changeLog_);
+    } catch (const std::exception& e) {
+        prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
+    }
+    changeLog_.merge(refreshChanges(report));
+    // Rows went and folders with them: every view reads the data again.
+    tabs_->fillFromModel();
+    if (report.foldersRemoved > 0) folderPane_->setModel(&model_);
+    (list == RefreshList::Pages ? control_->busy.pageRefresh : control_->busy.resourceRefresh) = false;
+    pageList()->setRefreshing(false);
+    resourceList()->setRefreshing(false);
+    runner_->setEnabled(true);
+    startMenu_->setEnabled(true);
+    updateSaveCommands();
+    crawlStatus_->setStatusLine(q(refreshReportTitle(list)));
+    const bool savedOpen = !model_.identity.temporary && !model_.identity.currentDataName.empty();
+    prompter_->ask({refreshReportText(report, savedOpen), refreshReportTitle(list), PromptIcon::Information,
+                    PromptButtons::Ok});
 }
 
 }  // namespace corvane

@@ -33,12 +33,6 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
 
 void ExternalLinkListView::setChecking(bool checking) { checking_ = checking; }
 
-std::vector<std::size_t> ExternalLinkListView::selectedRecords() const {
-    std::vector<std::size_t> out;
-    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) out.push_back(model_->recordAt(i.row()));
-    return out;
-}
-
 void ExternalLinkListView::request(int choice) {
     if (checking_ || crawlRunning_ || model_->rowCount() == 0) return;
     if (choice == 2 && !currentRow()) return;

@@ -17,8 +17,6 @@ public:
     // While a check runs its commands give way to "中止(&S)".
     void setChecking(bool checking);
     bool checking() const { return checking_; }
-    // The records of the selected rows.
-    std::vector<std::size_t> selectedRecords() const;
 
 signals:
     // 0: every link, 1: the unchecked ones, 2: the selected ones.

@@ -26,6 +26,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, parent) {
     setObjectName(QStringLiteral("HList"));
     table_->setObjectName(QStringLiteral("HListTable"));
+    addRefreshStopKey();
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchRow("Edit1", true);
     metadataBox_ = new QCheckBox(QStringLiteral("メタ・ディスクリプション等を表示"), searchRow_);
@@ -124,8 +125,7 @@ void PageListView::fillMenu(QMenu& menu) {
     stripes->setChecked(model_->stripes());
     connect(stripes, &QAction::toggled, this, &SiteListView::stripesToggled);
     menu.addSeparator();
-    for (const char* c : {"全ファイル情報の更新(&F)", "未チェックのデータのみチェック(&R)", "選択データのみチェック(&D)", "中止(&S)"})
-        laterCommand(menu, c);
+    addRefreshCommands(menu);
 }
 
 bool PageListView::eventFilter(QObject* watched, QEvent* event) {

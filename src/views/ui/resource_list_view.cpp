@@ -11,6 +11,7 @@ namespace corvane {
 ResourceListView::ResourceListView(QWidget* parent) : SiteListView(ListTab::Resources, parent) {
     setObjectName(QStringLiteral("BinList"));
     table_->setObjectName(QStringLiteral("BinListTable"));
+    addRefreshStopKey();
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit2", false);
 }
@@ -61,8 +62,7 @@ void ResourceListView::fillMenu(QMenu& menu) {
     stripes->setChecked(model_->stripes());
     connect(stripes, &QAction::toggled, this, &SiteListView::stripesToggled);
     menu.addSeparator();
-    laterCommand(menu, "全ファイル情報の更新(&F)");
-    laterCommand(menu, "中止(&S)");
+    addRefreshCommands(menu);
 }
 
 }  // namespace corvane

@@ -9,7 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolTip>
@@ -287,6 +290,37 @@ bool SiteListView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+std::vector<std::size_t> SiteListView::selectedRecords() const {
+    std::vector<std::size_t> out;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) out.push_back(model_->recordAt(i.row()));
+    return out;
+}
+
+void SiteListView::addRefreshStopKey() {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (refreshing_) emit stopRefreshRequested();
+    });
+}
+
+void SiteListView::addRefreshCommands(QMenu& menu) {
+    const bool idle = !refreshing_ && !crawlRunning_ && model_->rowCount() > 0;
+    menu.addAction(QStringLiteral("全ファイル情報の更新(&F)"), this, [this] { emit refreshRequested(0); })
+        ->setEnabled(idle);
+    menu.addAction(QStringLiteral("未チェックのデータのみチェック(&R)"), this, [this] { emit refreshRequested(1); })
+        ->setEnabled(idle);
+    menu.addAction(QStringLiteral("選択データのみチェック(&D)"), this, [this] { emit refreshRequested(2); })
+        ->setEnabled(idle && currentRow().has_value());
+    QAction* stop = menu.addAction(QStringLiteral("中止(&S)"), this, [this] { emit stopRefreshRequested(); });
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop->setEnabled(refreshing_);
 }
 
 }  // namespace corvane

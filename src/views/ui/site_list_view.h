@@ -60,6 +60,12 @@ public:
     // Copies text to the clipboard.
     static void copyText(const std::string& text);
 
+    // The records of the selected rows.
+    std::vector<std::size_t> selectedRecords() const;
+    // While the list's refresh runs, its commands give way to "中止(&S)".
+    void setRefreshing(bool refreshing) { refreshing_ = refreshing; }
+    bool refreshing() const { return refreshing_; }
+
 signals:
     // Before the context menu opens: other views add their items here
     // (link relations), for the focused row's address (empty without one).
@@ -71,6 +77,10 @@ signals:
     void stripesToggled(bool on);
     // Show a row in the preview (double-click, Enter).
     void openRequested(const QString& address, const QString& referrer);
+    // The refresh of the page or resource list: 0 every entry, 1 those not
+    // examined yet, 2 the selected ones; and its stop.
+    void refreshRequested(int choice);
+    void stopRefreshRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +92,10 @@ protected:
     void addSearchRow(const char* boxName, bool clearButton);
     QMenu* sortMenu(QMenu& parent, const std::vector<std::pair<const char*, int>>& items, bool enabled);
     QAction* laterCommand(QMenu& menu, const char* caption);
+    // The refresh commands at the end of the page and resource lists' menus,
+    // and Esc for their stop.
+    void addRefreshCommands(QMenu& menu);
+    void addRefreshStopKey();
     void beepMiss();
     // The search box's text from the focused row on: `find` gives the row
     // found, which is selected; a miss beeps.
@@ -98,6 +112,7 @@ protected:
     QPushButton* upButton_ = nullptr;
     FlowLayout* searchLayout_ = nullptr;
     bool crawlRunning_ = false;
+    bool refreshing_ = false;
 
     void updateSearchRow();
 

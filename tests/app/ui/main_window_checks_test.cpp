@@ -13,6 +13,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 #include "views/ui/external_link_list_view.h"
+#include "views/ui/page_list_view.h"
 #include "views/ui/list_models.h"
 
 using namespace corvane;
@@ -98,6 +99,58 @@ private slots:
         const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
         QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
+    }
+
+    void refreshMovesAGonePageAndReports() {
+        test::NoProxyEnv noProxy;
+        test::LocalHttpServer site;
+        std::atomic<bool> changed{false};
+        site.server().Get("/index.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><head><title>top</title></head><body><a href=\"a.html\">a</a>"
+                            "<a href=\"sub/b.html\">b</a></body></html>",
+                            "text/html");
+        });
+        site.server().Get("/a.html", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(changed ? "<title>New A</title>" : "<title>Old A</title>", "text/html");
+        });
+        site.server().Get("/sub/b.html", [&](const httplib::Request&, httplib::Response& res) {
+            if (changed) res.status = 404;
+            else res.set_content("<title>B</title>", "text/html");
+        });
+        site.start();
+        test::TempHome home;
+        test::ScriptedPrompter prompter;
+        MainWindowOptions o;
+        o.folder = home.path();
+        o.prompter = &prompter;
+        MainWindow w(std::move(o));
+        w.show();
+        QSignalSpy ended(&w, &MainWindow::runEnded);
+        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
+        w.startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QCOMPARE(w.model().pages().size(), 3u);
+
+        changed = true;
+        const std::size_t boxes = prompter.asked.size();
+        emit w.pageList()->refreshRequested(0);
+        QVERIFY(w.pageList()->refreshing());
+        QVERIFY(!w.runnerAction()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(prompter.asked.size() > boxes, 20000);
+        QCOMPARE(prompter.asked.back().caption, std::string("サイト内ページの更新結果"));
+        QVERIFY(prompter.asked.back().text.find("1個のファイルをエラー一覧に移動し、1個のフォルダを削除しました。") !=
+                std::string::npos);
+        QVERIFY(!w.pageList()->refreshing());
+        QVERIFY(w.runnerAction()->isEnabled());
+        // The lists and the tree read the data again.
+        QCOMPARE(w.listModel(ListTab::Pages)->rowCount(), 2);
+        QCOMPARE(w.listModel(ListTab::Errors)->rowCount(), int(w.model().errors.size()));
+        QVERIFY(!w.model().folderPaths.contains(site.url("/sub/")));
+        QVERIFY(w.changeLog().contains(Change::Pages));
+        QVERIFY(w.changeLog().contains(Change::Folders));
+        const auto a = w.model().pageIndexOf(site.url("/a.html"));
+        QVERIFY(a);
+        QCOMPARE(w.model().pages()[*a].title, std::string("New A"));
     }
 };
 

@@ -356,7 +356,9 @@ private slots:
         // Commands of later work are there and rest.
         QVERIFY(disabled.contains(QStringLiteral("ソースを開く(&U)")));
         QVERIFY(disabled.contains(QStringLiteral("CSV 形式で保存(&C)...")));
-        QVERIFY(disabled.contains(QStringLiteral("全ファイル情報の更新(&F)")));
+        // The refresh can start; its stop waits for one.
+        QVERIFY(!disabled.contains(QStringLiteral("全ファイル情報の更新(&F)")));
+        QVERIFY(disabled.contains(QStringLiteral("中止(&S)")));
         copy->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("First"));
 
