@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/ini.h"
+#include "sitedata/data_file_store.h"
 #include "sitedata/data_files.h"
 #include "sitedata/data_folder_lock.h"
 #include "sitedata/finaliser.h"
@@ -19,27 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Replaces a file whole: a reader never sees half of it.
-void replaceFile(const fs::path& file, const std::string& bytes) {
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(part, ec);
-            throw Error("cannot write " + part.string());
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        throw Error("cannot replace " + file.string());
-    }
-}
 
 }  // namespace
 
@@ -100,8 +80,8 @@ void storeLinkChecks(const fs::path& programFolder, SiteModel& model, ChangeSet&
         own = DataFolderLock::take(temp);
         if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
     }
-    replaceFile(temp / datafile::kOuterList, outerListBytes(model));
-    replaceFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
+    writeWholeFile(temp / datafile::kOuterList, outerListBytes(model));
+    writeWholeFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
     IniFile description(temp / datafile::kDescription);
     std::vector<IniUpdate> updates = {{std::string(kDescriptionSection), "unchecked_outerlinks",
                                        std::to_string(model.identity.uncheckedExternalLinks)}};

@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "common/ini.h"
+#include "sitedata/data_file_store.h"
 #include "sitedata/data_files.h"
 #include "sitedata/finaliser.h"
 #include "sitedata/folder_structure.h"
@@ -79,26 +80,6 @@ void recount(SiteModel& model) {
     model.identity.unmeasured = unmeasured;
 }
 
-void replaceFile(const fs::path& file, const std::string& bytes) {
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(part, ec);
-            throw Error("cannot write " + part.string());
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        throw Error("cannot replace " + file.string());
-    }
-}
 
 }  // namespace
 
@@ -300,17 +281,17 @@ void storeRefresh(const fs::path& programFolder, SiteModel& model, const Refresh
         own = DataFolderLock::take(temp);
         if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
     }
-    if (changes.contains(Change::Pages)) replaceFile(temp / datafile::kList, pageListBytes(model));
-    if (changes.contains(Change::Resources)) replaceFile(temp / datafile::kBinList, resourceListBytes(model));
+    if (changes.contains(Change::Pages)) writeWholeFile(temp / datafile::kList, pageListBytes(model));
+    if (changes.contains(Change::Resources)) writeWholeFile(temp / datafile::kBinList, resourceListBytes(model));
     if (changes.contains(Change::Errors) || changes.contains(Change::Folders))
-        replaceFile(temp / datafile::kError, errorListBytes(model));
-    replaceFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
+        writeWholeFile(temp / datafile::kError, errorListBytes(model));
+    writeWholeFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
     if (changes.contains(Change::Folders)) {
         const std::vector<std::string> folders = model.folderPaths.toVector();
-        replaceFile(temp / datafile::kPath, lineFileBytes(folders));
-        replaceFile(temp / datafile::kTree, lineFileBytes(treeLines(folders)));
-        replaceFile(temp / datafile::kImageIndexes, lineFileBytes(std::vector<std::string>(folders.size(), "0")));
-        replaceFile(temp / datafile::kFolders, lineFileBytes(model.folderInfos));
+        writeWholeFile(temp / datafile::kPath, lineFileBytes(folders));
+        writeWholeFile(temp / datafile::kTree, lineFileBytes(treeLines(folders)));
+        writeWholeFile(temp / datafile::kImageIndexes, lineFileBytes(std::vector<std::string>(folders.size(), "0")));
+        writeWholeFile(temp / datafile::kFolders, lineFileBytes(model.folderInfos));
         std::error_code ec;
         fs::remove(temp / datafile::kNodes, ec);
     }

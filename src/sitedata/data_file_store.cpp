@@ -14,6 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
 void writeWholeFile(const fs::path& path, std::string_view bytes) {
     fs::path part = path;
     part += ".part";
@@ -32,13 +39,6 @@ void writeWholeFile(const fs::path& path, std::string_view bytes) {
         throw Error("cannot rename " + part.string());
     }
 }
-
-bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-}  // namespace
 
 std::string compressedName(std::string_view plainName) {
     return stemOf(plainName) + ".cvz";

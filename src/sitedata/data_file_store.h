@@ -18,6 +18,10 @@
 // stays plain.
 namespace corvane {
 
+// Replaces a file whole, through a temporary name renamed over it, so that
+// a reader never meets half of it. Throws corvane::Error.
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
 class DataFileStore {
 public:
     // `saved`: the folder of saved data rather than the temporary data.

@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 #include "checks/refresh_run.h"
+#include "sitedata/data_folder_lock.h"
 #include "checks/ui/link_check_task.h"
 #include "views/ui/site_list_view.h"
 #include "sitedata/site_loader.h"

@@ -50,6 +50,7 @@ class LoadingWindow;
 class SavedDataListWindow;
 class LinkCheckTask;
 class RefreshRun;
+class DataFolderLock;
 struct LinkCheckOutcome;
 
 struct MainWindowOptions {
@@ -174,6 +175,10 @@ private:
     void applyRefresh();
     // The other work that keeps the data busy: a link check or a refresh.
     bool checkWorkRunning() const { return linkCheck_ || refresh_; }
+    // Work on the last run holds its folder, so that no run started
+    // meanwhile (here or elsewhere) loses its files to what is stored at
+    // the end; false (with the message shown) when another has it.
+    bool holdRunFolder();
     void createMenus();
     void createToolBars();
     void createCentre();
@@ -238,6 +243,7 @@ private:
     std::unique_ptr<LinkCheckTask> linkCheck_;
     std::unique_ptr<RefreshRun> refresh_;
     std::atomic<bool> refreshStop_{false};
+    std::unique_ptr<DataFolderLock> checkLock_;
 
     AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;

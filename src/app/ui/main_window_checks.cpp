@@ -5,6 +5,9 @@
 #include "app/ui/result_tabs.h"
 #include "checks/link_check_store.h"
 #include "checks/refresh_run.h"
+#include "sitedata/data_files.h"
+#include "sitedata/data_folder_lock.h"
+#include "sitedata/finaliser.h"
 #include "config/site_values.h"
 #include "checks/ui/link_check_task.h"
 #include "url/url_encoding.h"
@@ -36,8 +39,24 @@ void MainWindow::createCheckCommands() {
         connect(v, &SiteListView::stopRefreshRequested, this, [this] { refreshStop_ = true; });
 }
 
+bool MainWindow::holdRunFolder() {
+    checkLock_.reset();
+    if (!model_.identity.temporary) return true;
+    const std::filesystem::path temp = folder_ / datafile::kTemporaryFolder;
+    try {
+        // Final first: a checkpoint left by the run would cut the stored lists back.
+        finaliseTemporaryData(temp);
+        checkLock_ = DataFolderLock::take(temp);
+    } catch (const std::exception&) {
+    }
+    if (checkLock_) return true;
+    prompter_->ask({dataFolderBusyText(temp), "エラー", PromptIcon::Error, PromptButtons::Ok});
+    return false;
+}
+
 void MainWindow::startLinkCheck(int choice) {
     if (checkWorkRunning() || control_->crawlRunning() || model_.externalLinks.empty()) return;
+    if (!holdRunFolder()) return;
     const auto kind = choice == 1 ? LinkChoice::Unchecked : choice == 2 ? LinkChoice::Selected : LinkChoice::All;
     const std::vector<std::size_t> chosen = chooseLinks(model_, kind, externalLinkList()->selectedRecords());
     std::vector<std::string> addresses;
@@ -84,10 +103,11 @@ void MainWindow::finishLinkCheck(bool /*stopped*/) {
     // Deleted later: this runs from the task's own queued call.
     linkCheck_.release()->deleteLater();
     try {
-        storeLinkChecks(folder_, model_, changeLog_);
+        storeLinkChecks(folder_, model_, changeLog_, checkLock_.get());
     } catch (const std::exception& e) {
         prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
     }
+    checkLock_.reset();
     changeLog_.insert(Change::ExternalLinks);
     control_->busy.linkCheck = false;
     externalLinkList()->setChecking(false);
@@ -131,6 +151,7 @@ void MainWindow::startRefresh(RefreshList list, int choice) {
                                                     : static_cast<SiteListView*>(resourceList());
     const std::vector<std::size_t> chosen = chooseRefreshEntries(model_, list, kind, view->selectedRecords());
     if ((list == RefreshList::Pages ? model_.pages().empty() : model_.resources().empty())) return;
+    if (!holdRunFolder()) return;
     const FetchSettings fetch =
         makeFetchSettings(control_->settings, readSiteValues(control_->ini(), model_.identity.startAddress),
                           model_.identity.startAddress, false);
@@ -159,10 +180,11 @@ void MainWindow::applyRefresh() {
     const RefreshReport report = refresh_->finish(progress);
     refresh_.reset();
     try {
-        storeRefresh(folder_, model_, report, changeLog_);
+        storeRefresh(folder_, model_, report, changeLog_, checkLock_.get());
     } catch (const std::exception& e) {
         prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
     }
+    checkLock_.reset();
     changeLog_.merge(refreshChanges(report));
     // Rows went and folders with them: every view reads the data again.
     tabs_->fillFromModel();
