@@ -1,4 +1,5 @@
 #include "app/ui/main_window.h"
+#include "checks/background_link_checker.h"
 #include "checks/refresh_run.h"
 #include "sitedata/data_folder_lock.h"
 #include "checks/ui/link_check_task.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    backgroundChecker_.reset();
     linkCheck_.reset();
     refreshStop_ = true;
     refresh_.reset();
@@ -541,7 +543,11 @@ void MainWindow::folderProgressHidden() { crawlStatus_->folderProgressHidden(); 
 void MainWindow::pageAdded(std::size_t row, const PageEntry& p) { tabs_->pageAdded(row, p); }
 void MainWindow::pageRemoved(std::size_t row) { tabs_->pageRemoved(row); }
 void MainWindow::resourceAdded(std::size_t row, const ResourceEntry& r) { tabs_->resourceAdded(row, r); }
-void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) { tabs_->externalLinkAdded(row, l); }
+void MainWindow::externalLinkAdded(std::size_t row, const ExternalLink& l) {
+    tabs_->externalLinkAdded(row, l);
+    runLinks_.emplace_back(row, l.address);
+    if (backgroundChecker_) backgroundChecker_->add(row, l.address);
+}
 void MainWindow::errorAdded(std::size_t row, const CrawlError& e) { tabs_->errorAdded(row, e); }
 void MainWindow::redirectAdded(std::size_t row, const Redirect& r) { tabs_->redirectAdded(row, r); }
 void MainWindow::redirectOutside(std::size_t row) { tabs_->redirectOutside(row); }
@@ -554,6 +560,8 @@ void MainWindow::refusedForOtherWork(const BusyWork& busy) { tabs_->switchToTab(
 void MainWindow::addressCorrected(const std::string& text) { addressBar_->addressCorrected(text); }
 
 void MainWindow::runPreparing(bool resume, bool recheck) {
+    runLinks_.clear();
+    runHandedBack_ = false;
     tabs_->runPreparing(resume, recheck);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);
@@ -577,6 +585,7 @@ void MainWindow::runPreparing(bool resume, bool recheck) {
 }
 
 void MainWindow::runNotStarted() {
+    runHandedBack_ = true;
     runIsRecheck_ = false;
     crawlStatus_->showIdle(listCounts(model_));
     addressBar_->runNotStarted();
@@ -606,6 +615,7 @@ void MainWindow::playSound(SoundCue cue, const std::string& setting) {
 }
 
 void MainWindow::runFinished(const RunSummary& summary) {
+    runHandedBack_ = true;
     crawlStatus_->runFinished(summary);
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
     skipMenu_->setEnabled(false);
@@ -638,6 +648,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     if (summary.outcome == RunOutcome::Failed) prompter_->message(runFailedText(summary.failure), PromptIcon::Error);
     if (!summary.noPage && !runIsRecheck_) listTab(ListTab::Pages)->setFocus();
     runIsRecheck_ = false;
+    if (backgroundChecker_) crawlEndedForChecker();
     emit runEnded();
 }
 
@@ -660,6 +671,7 @@ bool MainWindow::closeQuery() {
         if (prompter_->ask(r) != PromptAnswer::Yes) return false;
         // What was checked is kept, as after Esc.
         if (linkCheck_) linkCheck_->stop();
+        if (backgroundChecker_) backgroundChecker_->stop();
         refreshStop_ = true;
         while (checkWorkRunning()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }

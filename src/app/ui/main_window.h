@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "checks/link_check_outcome.h"
 #include "checks/refresh_entry.h"
 #include "app/ui/crawl_observer_adapter.h"
 #include "config/sound_choice.h"
@@ -27,6 +28,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class QTimer;
 
 namespace corvane {
 
@@ -50,8 +52,8 @@ class LoadingWindow;
 class SavedDataListWindow;
 class LinkCheckTask;
 class RefreshRun;
+class BackgroundLinkChecker;
 class DataFolderLock;
-struct LinkCheckOutcome;
 
 struct MainWindowOptions {
     std::vector<std::string> args;     // the parameters after the program name
@@ -162,6 +164,7 @@ private:
     void crawlThreadEnded() override;
     void runFinished(const RunSummary& summary) override;
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture) override;
+    void wakeExternalLinkChecker() override;
 
     void playSound(SoundCue cue, const std::string& setting);
 
@@ -179,6 +182,10 @@ private:
     // meanwhile (here or elsewhere) loses its files to what is stored at
     // the end; false (with the message shown) when another has it.
     bool holdRunFolder();
+    // The checker beside a crawl: links handed over as they come, results
+    // written once the run has handed the data back.
+    void backgroundChecksTick();
+    void crawlEndedForChecker();
     void createMenus();
     void createToolBars();
     void createCentre();
@@ -244,6 +251,11 @@ private:
     std::unique_ptr<RefreshRun> refresh_;
     std::atomic<bool> refreshStop_{false};
     std::unique_ptr<DataFolderLock> checkLock_;
+    std::unique_ptr<BackgroundLinkChecker> backgroundChecker_;
+    std::vector<std::pair<std::size_t, std::string>> runLinks_;  // the run's external links so far
+    std::vector<std::pair<std::size_t, LinkCheckOutcome>> backgroundResults_;
+    QTimer* backgroundTimer_ = nullptr;
+    bool runHandedBack_ = true;
 
     AddressBar* addressBar_ = nullptr;
     QAction* runner_ = nullptr;

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QTimer>
+#include <set>
 
 #include "app/ui/crawl_status_bar.h"
 #include "app/ui/main_window.h"
 #include "app/ui/result_tabs.h"
+#include "checks/background_link_checker.h"
 #include "checks/link_check_store.h"
+#include "sitedata/external_link_record.h"
 #include "checks/refresh_run.h"
 #include "sitedata/data_files.h"
 #include "sitedata/data_folder_lock.h"
@@ -30,6 +34,7 @@ void MainWindow::createCheckCommands() {
     connect(externalLinkList(), &ExternalLinkListView::checkRequested, this, &MainWindow::startLinkCheck);
     connect(externalLinkList(), &ExternalLinkListView::stopCheckRequested, this, [this] {
         if (linkCheck_) linkCheck_->stop();
+        if (backgroundChecker_) backgroundChecker_->stop();
     });
     connect(pageList(), &SiteListView::refreshRequested, this,
             [this](int choice) { startRefresh(RefreshList::Pages, choice); });
@@ -54,8 +59,64 @@ bool MainWindow::holdRunFolder() {
     return false;
 }
 
+void MainWindow::wakeExternalLinkChecker() {
+    if (backgroundChecker_) return;
+    const FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), false);
+    backgroundChecker_ = std::make_unique<BackgroundLinkChecker>(
+        [fetch](std::function<bool()> stopped) { return openFetchClient(fetch, std::move(stopped)); },
+        paceOf(control_->settings));
+    for (const auto& [row, address] : runLinks_) backgroundChecker_->add(row, address);
+    if (!backgroundTimer_) {
+        backgroundTimer_ = new QTimer(this);
+        backgroundTimer_->setInterval(200);
+        connect(backgroundTimer_, &QTimer::timeout, this, &MainWindow::backgroundChecksTick);
+    }
+    backgroundTimer_->start();
+}
+
+void MainWindow::crawlEndedForChecker() {
+    // Links of the run's earlier part (a resume) are checked too.
+    std::set<std::size_t> handed;
+    for (const auto& [row, address] : runLinks_) handed.insert(row);
+    for (std::size_t i = 0; i < model_.externalLinks.size(); ++i)
+        if (!handed.count(i) && model_.externalLinks[i].status == kUnchecked)
+            backgroundChecker_->add(i, model_.externalLinks[i].address);
+    backgroundChecker_->crawlEnded();
+    // Until its last link, the data is the checker's as in a check run.
+    control_->busy.linkCheck = true;
+    externalLinkList()->setChecking(true);
+    updateSaveCommands();
+    backgroundChecksTick();
+}
+
+void MainWindow::backgroundChecksTick() {
+    if (!backgroundChecker_) return;
+    const bool ended = backgroundChecker_->ended();
+    for (auto& result : backgroundChecker_->takeResults()) backgroundResults_.push_back(std::move(result));
+    // While the run has the data, the results wait.
+    if (!runHandedBack_) return;
+    for (const auto& [index, outcome] : backgroundResults_) linkChecked(index, outcome);
+    backgroundResults_.clear();
+    if (!ended) return;
+    backgroundChecker_.reset();
+    backgroundTimer_->stop();
+    try {
+        if (holdRunFolder()) storeLinkChecks(folder_, model_, changeLog_, checkLock_.get());
+    } catch (const std::exception& e) {
+        prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
+    }
+    checkLock_.reset();
+    // Kept by the next save, as after a check run.
+    changeLog_.insert(Change::ExternalLinks);
+    control_->busy.linkCheck = false;
+    externalLinkList()->setChecking(false);
+    updateSaveCommands();
+    tabs_->switchToTab(ListTab::ExternalLinks);
+    if (SiteListModel* list = listModel(ListTab::ExternalLinks)) list->sort(0, Qt::AscendingOrder);
+}
+
 void MainWindow::startLinkCheck(int choice) {
-    if (checkWorkRunning() || control_->crawlRunning() || model_.externalLinks.empty()) return;
+    if (checkWorkRunning() || backgroundChecker_ || control_->crawlRunning() || model_.externalLinks.empty()) return;
     if (!holdRunFolder()) return;
     const auto kind = choice == 1 ? LinkChoice::Unchecked : choice == 2 ? LinkChoice::Selected : LinkChoice::All;
     const std::vector<std::size_t> chosen = chooseLinks(model_, kind, externalLinkList()->selectedRecords());
@@ -145,7 +206,7 @@ private:
 }  // namespace
 
 void MainWindow::startRefresh(RefreshList list, int choice) {
-    if (checkWorkRunning() || control_->crawlRunning()) return;
+    if (checkWorkRunning() || backgroundChecker_ || control_->crawlRunning()) return;
     const auto kind = choice == 1 ? RefreshChoice::Unexamined : choice == 2 ? RefreshChoice::Selected : RefreshChoice::All;
     SiteListView* view = list == RefreshList::Pages ? static_cast<SiteListView*>(pageList())
                                                     : static_cast<SiteListView*>(resourceList());

@@ -101,6 +101,33 @@ private slots:
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
     }
 
+    void linksAreCheckedBesideACrawlWhenAsked() {
+        test::NoProxyEnv noProxy;
+        test::LocalHttpServer site, other;
+        serve(site, other, 3);
+        test::TempHome home;
+        test::ScriptedPrompter prompter;
+        MainWindowOptions o;
+        o.folder = home.path();
+        o.prompter = &prompter;
+        MainWindow w(std::move(o));
+        w.show();
+        w.control().settings.checkExternalLinks = true;
+        w.control().settings.checkHostPause = 0;
+        QSignalSpy ended(&w, &MainWindow::runEnded);
+        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
+        w.startCrawl();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        // The checks end after the crawl: the list is shown, the data stored.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.externalLinkList()->checking() && unchecked(w.model()) == 0, 20000);
+        QCOMPARE(w.tabs()->currentWidget(), w.listTab(ListTab::ExternalLinks));
+        QVERIFY(w.changeLog().contains(Change::ExternalLinks));
+        QVERIFY(w.runnerAction()->isEnabled());
+        const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
+        QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
+        QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
+    }
+
     void refreshMovesAGonePageAndReports() {
         test::NoProxyEnv noProxy;
         test::LocalHttpServer site;
