@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QShortcut>
 #include <QTableView>
@@ -16,6 +18,9 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
     table_->setObjectName(QStringLiteral("ListView1Table"));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit3", false);
+    auto* hint = new QLabel(QStringLiteral("項目を右クリックするとメニューが表示されます（「F5」キーで全データをチェック）"), this);
+    hint->setObjectName(QStringLiteral("Panel2"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, hint);
     // The keys work wherever the focus is on this tab.
     const std::pair<QKeySequence, int> keys[] = {
         {QKeySequence(Qt::Key_F5), 0}, {QKeySequence(Qt::CTRL | Qt::Key_F5), 1}, {QKeySequence(Qt::SHIFT | Qt::Key_F5), 2}};
