@@ -176,6 +176,9 @@ private:
     void finishLinkCheck(bool stopped);
     void startRefresh(RefreshList list, int choice);
     void applyRefresh();
+    // The external or error list's first selected entry, in the preview or
+    // with the desktop's handler.
+    void openFirstSelected(bool errorTab);
     // The other work that keeps the data busy: a link check or a refresh.
     bool checkWorkRunning() const { return linkCheck_ || refresh_; }
     // Work on the last run holds its folder, so that no run started

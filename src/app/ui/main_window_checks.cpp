@@ -14,7 +14,9 @@
 #include "sitedata/finaliser.h"
 #include "config/site_values.h"
 #include "checks/ui/link_check_task.h"
+#include "common/ascii.h"
 #include "url/url_encoding.h"
+#include "views/ui/error_list_view.h"
 #include "views/link_check_texts.h"
 #include "views/refresh_texts.h"
 #include "views/ui/page_list_view.h"
@@ -42,6 +44,33 @@ void MainWindow::createCheckCommands() {
             [this](int choice) { startRefresh(RefreshList::Resources, choice); });
     for (SiteListView* v : {static_cast<SiteListView*>(pageList()), static_cast<SiteListView*>(resourceList())})
         connect(v, &SiteListView::stopRefreshRequested, this, [this] { refreshStop_ = true; });
+    connect(externalLinkList(), &SiteListView::firstSelectedRequested, this, [this] { openFirstSelected(false); });
+    connect(errorList(), &SiteListView::firstSelectedRequested, this, [this] { openFirstSelected(true); });
+}
+
+void MainWindow::openFirstSelected(bool errorTab) {
+    SiteListView* view = errorTab ? static_cast<SiteListView*>(errorList()) : externalLinkList();
+    const std::vector<std::size_t> records = view->selectedRecords();
+    if (records.empty()) return;
+    if (records.size() > 1) {
+        QApplication::beep();
+        PromptRequest r{errorTab ? "テストされるのは最初の選択データのみです。" : "アクセスされるのは最初の選択データのみです。", "",
+                        PromptIcon::Information, PromptButtons::OkCancel};
+        if (prompter_->ask(r) == PromptAnswer::Cancel) return;
+    }
+    if (!errorTab) {
+        const std::string& address = model_.externalLinks.at(records.front()).address;
+        showInPreview(address.substr(0, address.find("(redirect")), {});
+        return;
+    }
+    // Only web and ftp addresses go to the desktop's handler; a crawled
+    // text could otherwise name a program or a file to run.
+    const std::string& address = model_.errors.at(records.front()).address;
+    const std::string lower = asciiLowerCopy(address.substr(0, 8));
+    if (lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("ftp://"))
+        openElsewhere(address);
+    else
+        showInPreview(address, {});
 }
 
 bool MainWindow::holdRunFolder() {

@@ -55,7 +55,8 @@ bool ErrorListView::searchUp() {
 
 void ErrorListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
-    laterCommand(menu, "テスト(&G)");
+    menu.addAction(QStringLiteral("テスト(&G)"), this, [this] { emit firstSelectedRequested(); })
+        ->setEnabled(row.has_value());
     QAction* copy = menu.addAction(QStringLiteral("アドレスをコピー"), this, [this] { copyText(currentAddress()); });
     copy->setEnabled(row.has_value());
     if (recheck_) {

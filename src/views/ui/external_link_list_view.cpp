@@ -79,7 +79,8 @@ void ExternalLinkListView::fillMenu(QMenu& menu) {
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
     stop->setEnabled(checking_);
     menu.addSeparator();
-    laterCommand(menu, "選択サイトにアクセス(&G)");
+    menu.addAction(QStringLiteral("選択サイトにアクセス(&G)"), this, [this] { emit firstSelectedRequested(); })
+        ->setEnabled(row.has_value());
     menu.addSeparator();
     // Copies of the texts: rows may arrive while the menu is open.
     QAction* copy = menu.addAction(QStringLiteral("アドレスをコピー(&C)"), this,

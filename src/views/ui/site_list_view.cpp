@@ -297,8 +297,11 @@ bool SiteListView::eventFilter(QObject* watched, QEvent* event) {
 namespace corvane {
 
 std::vector<std::size_t> SiteListView::selectedRecords() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
     std::vector<std::size_t> out;
-    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) out.push_back(model_->recordAt(i.row()));
+    for (int row : rows) out.push_back(model_->recordAt(row));
     return out;
 }
 

@@ -60,7 +60,7 @@ public:
     // Copies text to the clipboard.
     static void copyText(const std::string& text);
 
-    // The records of the selected rows.
+    // The records of the selected rows, from the top row down.
     std::vector<std::size_t> selectedRecords() const;
     // While the list's refresh runs, its commands give way to "中止(&S)".
     void setRefreshing(bool refreshing) { refreshing_ = refreshing; }
@@ -81,6 +81,8 @@ signals:
     // examined yet, 2 the selected ones; and its stop.
     void refreshRequested(int choice);
     void stopRefreshRequested();
+    // "選択サイトにアクセス(&G)" and "テスト(&G)": the first selected entry.
+    void firstSelectedRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

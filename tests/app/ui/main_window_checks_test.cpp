@@ -99,6 +99,12 @@ private slots:
         const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
         QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
+
+        // Of several selected links only the first is shown, after a word.
+        view->table()->selectAll();
+        emit view->firstSelectedRequested();
+        QCOMPARE(prompter.asked.back().text, std::string("アクセスされるのは最初の選択データのみです。"));
+        QCOMPARE(w.tabs()->currentWidget(), w.previewBrowser()->parentWidget());
     }
 
     void linksAreCheckedBesideACrawlWhenAsked() {
