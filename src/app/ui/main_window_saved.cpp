@@ -253,9 +253,11 @@ void MainWindow::buildRestoreMenu() {
 }
 
 bool MainWindow::openSavedData(const std::string& name) {
-    if (control_->crawlRunning() || name.empty()) return false;
+    // A refresh writes into the open data as its answers come.
+    if (control_->crawlRunning() || refresh_ || name.empty()) return false;
     LoadOptions options;
     options.overwriteEnabled = control_->overwriteSaveEnabled;
+    options.externalLinkCheckRunning = linkCheck_ || backgroundChecker_;
     // Runs on the load's thread; the window's flag is set after the load.
     bool savedFirst = false;
     options.saveOpenData = [this, &savedFirst] {
