@@ -285,7 +285,7 @@ void MainWindow::applyRefresh() {
     runner_->setEnabled(true);
     startMenu_->setEnabled(true);
     updateSaveCommands();
-    crawlStatus_->setStatusLine(q(refreshReportTitle(list)));
+    crawlStatus_->setStatusLine(QStringLiteral("更新済み"));
     const bool savedOpen = !model_.identity.temporary && !model_.identity.currentDataName.empty();
     prompter_->ask({refreshReportText(report, savedOpen), refreshReportTitle(list), PromptIcon::Information,
                     PromptButtons::Ok});
