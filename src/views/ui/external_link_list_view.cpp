@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 #include <QMenu>
 #include <QShortcut>
+#include <QToolButton>
 #include <QTableView>
 
+#include "platform/ui/flow_layout.h"
 #include "views/link_lists.h"
 
 namespace corvane {
@@ -18,6 +20,19 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
     table_->setObjectName(QStringLiteral("ListView1Table"));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit3", false);
+    // The drop-down of the search row holds the same commands.
+    auto* drop = new QToolButton(searchRow_);
+    drop->setObjectName(QStringLiteral("CheckDropDown"));
+    drop->setText(QStringLiteral("データチェック"));
+    drop->setPopupMode(QToolButton::InstantPopup);
+    drop->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* dropMenu = new QMenu(drop);
+    connect(dropMenu, &QMenu::aboutToShow, this, [this, dropMenu] {
+        dropMenu->clear();
+        addCheckCommands(*dropMenu, "選択データのみチェック(&T)");
+    });
+    drop->setMenu(dropMenu);
+    searchLayout_->addWidget(drop);
     auto* hint = new QLabel(QStringLiteral("項目を右クリックするとメニューが表示されます（「F5」キーで全データをチェック）"), this);
     hint->setObjectName(QStringLiteral("Panel2"));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, hint);
@@ -37,6 +52,25 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
 }
 
 void ExternalLinkListView::setChecking(bool checking) { checking_ = checking; }
+
+void ExternalLinkListView::addCheckCommands(QMenu& menu, const char* selectedCaption) {
+    const bool idle = !checking_ && !crawlRunning_;
+    QAction* all = menu.addAction(QStringLiteral("全データをチェック(&A)"), this, [this] { request(0); });
+    all->setShortcut(QKeySequence(Qt::Key_F5));
+    all->setEnabled(idle && model_->rowCount() > 0);
+    QAction* unchecked = menu.addAction(QStringLiteral("未チェックのデータのみチェック(&R)"), this, [this] { request(1); });
+    unchecked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    unchecked->setEnabled(idle && model_->rowCount() > 0);
+    QAction* selected = menu.addAction(QString::fromUtf8(selectedCaption), this, [this] { request(2); });
+    selected->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    selected->setEnabled(idle && currentRow().has_value());
+    QAction* stop = menu.addAction(QStringLiteral("中止(&S)"), this, [this] { emit stopCheckRequested(); });
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop->setEnabled(checking_);
+    // The keys belong to the tab's own shortcuts; in a menu kept for later
+    // they would make each key ambiguous.
+    for (QAction* a : {all, unchecked, selected, stop}) a->setShortcutContext(Qt::WidgetShortcut);
+}
 
 void ExternalLinkListView::request(int choice) {
     if (checking_ || crawlRunning_ || model_->rowCount() == 0) return;
@@ -65,19 +99,7 @@ bool ExternalLinkListView::searchUp() {
 void ExternalLinkListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
     const ExternalLink* link = row ? &model_->source()->externalLinks[model_->recordAt(*row)] : nullptr;
-    const bool idle = !checking_ && !crawlRunning_;
-    QAction* all = menu.addAction(QStringLiteral("全データをチェック(&A)"), this, [this] { request(0); });
-    all->setShortcut(QKeySequence(Qt::Key_F5));
-    all->setEnabled(idle && model_->rowCount() > 0);
-    QAction* unchecked = menu.addAction(QStringLiteral("未チェックのデータのみチェック(&R)"), this, [this] { request(1); });
-    unchecked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-    unchecked->setEnabled(idle && model_->rowCount() > 0);
-    QAction* selected = menu.addAction(QStringLiteral("選択データのみチェック(&D)"), this, [this] { request(2); });
-    selected->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    selected->setEnabled(idle && row.has_value());
-    QAction* stop = menu.addAction(QStringLiteral("中止(&S)"), this, [this] { emit stopCheckRequested(); });
-    stop->setShortcut(QKeySequence(Qt::Key_Escape));
-    stop->setEnabled(checking_);
+    addCheckCommands(menu, "選択データのみチェック(&D)");
     menu.addSeparator();
     menu.addAction(QStringLiteral("選択サイトにアクセス(&G)"), this, [this] { emit firstSelectedRequested(); })
         ->setEnabled(row.has_value());

@@ -29,6 +29,8 @@ protected:
 
 private:
     void request(int choice);
+    // The four check commands, enabled as things stand.
+    void addCheckCommands(QMenu& menu, const char* selectedCaption);
     bool checking_ = false;
 };
 

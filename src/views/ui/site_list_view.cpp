@@ -323,6 +323,7 @@ void SiteListView::addRefreshCommands(QMenu& menu) {
         ->setEnabled(idle && currentRow().has_value());
     QAction* stop = menu.addAction(QStringLiteral("中止(&S)"), this, [this] { emit stopRefreshRequested(); });
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop->setShortcutContext(Qt::WidgetShortcut);  // Esc is the list's own shortcut
     stop->setEnabled(refreshing_);
 }
 

@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QToolButton>
 #include <QtTest>
 
 #include "views/link_lists.h"
@@ -437,6 +438,53 @@ private slots:
         std::unique_ptr<QMenu> menu(view.buildContextMenu());
         QCOMPARE(menuAddress, QStringLiteral("https://site.test/[default]"));
         QCOMPARE(menu->actions().last()->text(), QStringLiteral("extra"));
+    }
+
+    void checkCommandsFollowTheStateOfTheList() {
+        SiteModel site;
+        ExternalLink l;
+        l.address = "http://out.test/a";
+        l.status = "(unchecked)";
+        site.externalLinks.push_back(l);
+        ExternalLinkListView view;
+        view.setSource(&site);
+        QList<int> asked;
+        int stops = 0;
+        connect(&view, &ExternalLinkListView::checkRequested, this, [&](int choice) { asked << choice; });
+        connect(&view, &ExternalLinkListView::stopCheckRequested, this, [&] { ++stops; });
+        auto* drop = view.findChild<QToolButton*>(QStringLiteral("CheckDropDown"));
+        QVERIFY(drop && drop->menu());
+        auto enabledIn = [&](QMenu* menu) {
+            QStringList on;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->isEnabled()) on << a->text();
+            return on;
+        };
+        emit drop->menu()->aboutToShow();
+        // No row focused: the selected-only command rests, and so does the stop.
+        QCOMPARE(enabledIn(drop->menu()),
+                 (QStringList{"全データをチェック(&A)", "未チェックのデータのみチェック(&R)"}));
+        view.selectRow(0);
+        emit drop->menu()->aboutToShow();
+        QCOMPARE(enabledIn(drop->menu()), (QStringList{"全データをチェック(&A)", "未チェックのデータのみチェック(&R)",
+                                                       "選択データのみチェック(&T)"}));
+        drop->menu()->actions().at(2)->trigger();
+        QCOMPARE(asked, QList<int>{2});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.table()->setFocus();
+        QTest::keyClick(view.table(), Qt::Key_F5);
+        QCOMPARE(asked, (QList<int>{2, 0}));
+        // While a check runs only its stop is offered, in the popup too.
+        view.setChecking(true);
+        std::unique_ptr<QMenu> popup(view.buildContextMenu());
+        const QStringList on = enabledIn(popup.get());
+        QVERIFY(on.contains(QStringLiteral("中止(&S)")));
+        QVERIFY(!on.contains(QStringLiteral("全データをチェック(&A)")));
+        QTest::keyClick(view.table(), Qt::Key_F5);
+        QCOMPARE(asked, (QList<int>{2, 0}));
+        QTest::keyClick(view.table(), Qt::Key_Escape);
+        QCOMPARE(stops, 1);
     }
 
     void linkFromPanelFollowsTheAutoBox() {
