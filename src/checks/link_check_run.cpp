@@ -287,7 +287,7 @@ LinkCheckRunResult runLinkChecks(const std::vector<std::string>& addresses, cons
                 best->pending.pop_front();
                 ++best->inFlight;
                 ++inFlight;
-                best->nextStart = now + pace.hostPause;
+                best->nextStart = Clock::now() + pace.hostPause;
                 observer.checking(chosen[k], k + 1, total);
                 {
                     std::lock_guard guard(lock);

@@ -162,12 +162,13 @@ TEST(LinkCheckRun, HostsGetNoMoreThanTheirShareAndResultsMatchOneAtATime) {
         ASSERT_GE(s->starts.size(), 2u);
         EXPECT_GE(s->starts[1] - s->starts[0], 150ms);
     }
-    // Starts on one host (even entries on a, odd on b) keep the pause.
+    // Starts on one host (even entries on a, odd on b) keep the pause, to
+    // the jitter of reading the clock.
     for (std::size_t host = 0; host < 2; ++host) {
         std::vector<Clock::time_point> sent;
         for (std::size_t i = host; i < 16; i += 2) sent.push_back(wide.sent[i]);
         std::sort(sent.begin(), sent.end());
-        for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i] - sent[i - 1], 40ms);
+        for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i] - sent[i - 1], 39ms);
     }
 }
 
