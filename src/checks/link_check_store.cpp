@@ -1,16 +1,10 @@
 #include "checks/link_check_store.h"
 
 #include <algorithm>
-#include <fstream>
-#include <memory>
-#include <system_error>
 
-#include "common/error.h"
-#include "common/ini.h"
-#include "sitedata/data_file_store.h"
+#include "checks/last_run_files.h"
 #include "sitedata/data_files.h"
 #include "sitedata/data_folder_lock.h"
-#include "sitedata/finaliser.h"
 #include "sitedata/run_description.h"
 #include "sitedata/saved_data_records.h"
 
@@ -69,26 +63,11 @@ void storeLinkChecks(const fs::path& programFolder, SiteModel& model, ChangeSet&
         changeLog.insert(Change::ExternalLinks);
         return;
     }
-    // Plain files only: the loader prefers a .cvz to them. The run's files
-    // are final first (a checkpoint would cut the new list back), and a run
-    // started since must not lose its files to these. Whoever holds the
-    // lock has loaded, so finalised, the run.
-    const fs::path temp = programFolder / datafile::kTemporaryFolder;
-    std::unique_ptr<DataFolderLock> own;
-    if (!held) {
-        finaliseTemporaryData(temp);
-        own = DataFolderLock::take(temp);
-        if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
-    }
-    writeWholeFile(temp / datafile::kOuterList, outerListBytes(model));
-    writeWholeFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
-    IniFile description(temp / datafile::kDescription);
-    std::vector<IniUpdate> updates = {{std::string(kDescriptionSection), "unchecked_outerlinks",
-                                       std::to_string(model.identity.uncheckedExternalLinks)}};
-    // Saved data that holds this run no longer holds what it is now.
-    if (!DescriptionFile(description.path()).read().dataName.empty())
-        updates.push_back({std::string(kDescriptionSection), "registered", "0"});
-    description.write(updates);
+    const LastRunFiles files(programFolder, held);
+    files.write(datafile::kOuterList, outerListBytes(model));
+    files.write(datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
+    files.describe({{std::string(kDescriptionSection), "unchecked_outerlinks",
+                     std::to_string(model.identity.uncheckedExternalLinks)}});
 }
 
 }  // namespace corvane

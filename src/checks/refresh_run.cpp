@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
 
-#include "common/error.h"
-#include "common/ini.h"
-#include "sitedata/data_file_store.h"
+#include "checks/last_run_files.h"
+#include "crawl/http_fetch.h"
 #include "sitedata/data_files.h"
-#include "sitedata/finaliser.h"
 #include "sitedata/folder_structure.h"
 #include "sitedata/folder_tree.h"
 #include "sitedata/load_rows.h"
@@ -34,10 +31,6 @@ void writeDate(Entry& entry, const std::string& field) {
     DateColumns date = dateColumns(field);
     entry.date = std::move(date.text);
     entry.dateValue = std::move(date.value);
-}
-
-bool isDecimal(const std::string& s) {
-    return !s.empty() && s.size() <= 18 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // End phase 2: folders whose last file went, with no folder below them.
@@ -71,7 +64,7 @@ std::size_t removeEmptiedFolders(SiteModel& model, const std::vector<std::string
 void recount(SiteModel& model) {
     long long total = 0, unmeasured = 0;
     auto count = [&](const std::string& size) {
-        if (isDecimal(size)) total += std::stoll(size);
+        if (isWholeNumber(size)) total += std::stoll(size);
         if (size == "??" || size == "0" || size.empty()) ++unmeasured;
     };
     for (const PageEntry& p : model.pages()) count(p.size);
@@ -273,34 +266,22 @@ void storeRefresh(const fs::path& programFolder, SiteModel& model, const Refresh
         changeLog.merge(changes);
         return;
     }
-    // Plain files only, after the run's own are final (see storeLinkChecks).
-    const fs::path temp = programFolder / datafile::kTemporaryFolder;
-    std::unique_ptr<DataFolderLock> own;
-    if (!held) {
-        finaliseTemporaryData(temp);
-        own = DataFolderLock::take(temp);
-        if (!own) throw DataFolderBusy(dataFolderBusyText(temp));
-    }
-    if (changes.contains(Change::Pages)) writeWholeFile(temp / datafile::kList, pageListBytes(model));
-    if (changes.contains(Change::Resources)) writeWholeFile(temp / datafile::kBinList, resourceListBytes(model));
+    const LastRunFiles files(programFolder, held);
+    if (changes.contains(Change::Pages)) files.write(datafile::kList, pageListBytes(model));
+    if (changes.contains(Change::Resources)) files.write(datafile::kBinList, resourceListBytes(model));
     if (changes.contains(Change::Errors) || changes.contains(Change::Folders))
-        writeWholeFile(temp / datafile::kError, errorListBytes(model));
-    writeWholeFile(temp / datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
+        files.write(datafile::kError, errorListBytes(model));
+    files.write(datafile::kIcons, lineFileBytes(model.iconNames.toVector()));
     if (changes.contains(Change::Folders)) {
         const std::vector<std::string> folders = model.folderPaths.toVector();
-        writeWholeFile(temp / datafile::kPath, lineFileBytes(folders));
-        writeWholeFile(temp / datafile::kTree, lineFileBytes(treeLines(folders)));
-        writeWholeFile(temp / datafile::kImageIndexes, lineFileBytes(std::vector<std::string>(folders.size(), "0")));
-        writeWholeFile(temp / datafile::kFolders, lineFileBytes(model.folderInfos));
-        std::error_code ec;
-        fs::remove(temp / datafile::kNodes, ec);
+        files.write(datafile::kPath, lineFileBytes(folders));
+        files.write(datafile::kTree, lineFileBytes(treeLines(folders)));
+        files.write(datafile::kImageIndexes, lineFileBytes(std::vector<std::string>(folders.size(), "0")));
+        files.write(datafile::kFolders, lineFileBytes(model.folderInfos));
+        files.remove(datafile::kNodes);
     }
-    std::vector<IniUpdate> updates = {
-        {std::string(kDescriptionSection), "totalsize", std::to_string(model.identity.totalSize)},
-        {std::string(kDescriptionSection), "unmeasured", std::to_string(model.identity.unmeasured)}};
-    if (!DescriptionFile(temp / datafile::kDescription).read().dataName.empty())
-        updates.push_back({std::string(kDescriptionSection), "registered", "0"});
-    IniFile(temp / datafile::kDescription).write(updates);
+    files.describe({{std::string(kDescriptionSection), "totalsize", std::to_string(model.identity.totalSize)},
+                    {std::string(kDescriptionSection), "unmeasured", std::to_string(model.identity.unmeasured)}});
 }
 
 }  // namespace corvane

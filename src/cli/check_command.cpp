@@ -83,6 +83,59 @@ std::optional<CheckArgs> parse(const std::vector<std::string>& args, bool paceOp
     return a;
 }
 
+// What check-links and refresh share: the data loaded as `open` loads it,
+// the last run's folder held until its files are written, and NAME saved
+// over at the end. Each step gives the exit status when the command ends
+// there.
+class WorkData {
+public:
+    WorkData(std::ostream& err, AnswerRule rule) : session(startSession(err)), prompter(err, rule), progress(err), err_(err) {}
+
+    std::optional<int> load(const std::string& nameArg) {
+        last = nameArg == "--last";
+        const std::string name = last ? std::string(datafile::kTemporaryFolder) : nameArg;
+        if (!last && isTemporaryDataName(name)) return usage(err_);
+        LoadOptions options;
+        options.environment = {session.folder, session.folder / "CORVX.ini"};
+        LoadResult loaded = loadSiteData(name, model, prompter, progress, options);
+        if (loaded.loaded()) return std::nullopt;
+        if (!loaded.failure.empty()) err_ << "corvane-cli: " << loaded.failure << "\n";
+        return kExitFailed;
+    }
+
+    std::optional<int> holdLastRun() {
+        if (!last) return std::nullopt;
+        const fs::path temp = session.folder / datafile::kTemporaryFolder;
+        lock = DataFolderLock::take(temp);
+        if (lock) return std::nullopt;
+        err_ << "corvane-cli: " << dataFolderBusyText(temp) << "\n";
+        return kExitFailed;
+    }
+
+    Settings settings() const { return loadSettings(IniFile(session.folder / "CORVX.ini")); }
+
+    // After the store: NAME saved over with the run's changes.
+    std::optional<int> saveOver(ChangeSet& log) {
+        lock.reset();
+        if (last) return std::nullopt;
+        SaveContext ctx{session.folder, model, log, prompter, &progress};
+        std::string failure;
+        if (overwriteSave(ctx, &failure)) return std::nullopt;
+        if (!failure.empty()) err_ << "corvane-cli: " << failure << "\n";
+        return kExitFailed;
+    }
+
+    Session session;
+    ConsolePrompter prompter;
+    LineProgress progress;
+    bool last = false;
+    SiteModel model;
+    std::unique_ptr<DataFolderLock> lock;
+
+private:
+    std::ostream& err_;
+};
+
 // Tabs and line breaks of a server's text would break the line's columns.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -118,21 +171,9 @@ int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std
     const auto parsed = parse(args, true);
     if (!parsed) return usage(err);
     try {
-        Session s = startSession(err);
-        ConsolePrompter prompter(err, rule);
-        LineProgress progress(err);
-        const bool last = parsed->name == "--last";
-        const std::string name = last ? std::string(datafile::kTemporaryFolder) : parsed->name;
-        if (!last && isTemporaryDataName(name)) return usage(err);
-
-        SiteModel model;
-        LoadOptions options;
-        options.environment = {s.folder, s.folder / "CORVX.ini"};
-        LoadResult loaded = loadSiteData(name, model, prompter, progress, options);
-        if (!loaded.loaded()) {
-            if (!loaded.failure.empty()) err << "corvane-cli: " << loaded.failure << "\n";
-            return kExitFailed;
-        }
+        WorkData work(err, rule);
+        if (const auto exit = work.load(parsed->name)) return *exit;
+        SiteModel& model = work.model;
 
         std::vector<std::size_t> selected;
         for (const std::string& address : parsed->only) {
@@ -147,18 +188,8 @@ int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std
         }
         const std::vector<std::size_t> chosen = chooseLinks(model, parsed->choice, selected);
 
-        // The last run's folder stays this command's until its files are written.
-        std::unique_ptr<DataFolderLock> lock;
-        if (last) {
-            const fs::path temp = s.folder / datafile::kTemporaryFolder;
-            lock = DataFolderLock::take(temp);
-            if (!lock) {
-                err << "corvane-cli: " << dataFolderBusyText(temp) << "\n";
-                return kExitFailed;
-            }
-        }
-
-        const Settings settings = loadSettings(IniFile(s.folder / "CORVX.ini"));
+        if (const auto exit = work.holdLastRun()) return *exit;
+        const Settings settings = work.settings();
         LinkCheckPace pace = paceOf(settings);
         for (const auto& [option, value] : parsed->pace) {
             if (option == "--window") pace.window = value;
@@ -182,16 +213,8 @@ int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std
         }
 
         ChangeSet log;
-        storeLinkChecks(s.folder, model, log, lock.get());
-        lock.reset();
-        if (!last) {
-            SaveContext ctx{s.folder, model, log, prompter, &progress};
-            std::string failure;
-            if (!overwriteSave(ctx, &failure)) {
-                if (!failure.empty()) err << "corvane-cli: " << failure << "\n";
-                return kExitFailed;
-            }
-        }
+        storeLinkChecks(work.session.folder, model, log, work.lock.get());
+        if (const auto exit = work.saveOver(log)) return *exit;
         out << uncheckedLinksText(model.identity.uncheckedExternalLinks) << "\n";
         return kExitOk;
     } catch (const std::exception& e) {
@@ -239,21 +262,9 @@ int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::o
     const auto parsed = parse({args.begin() + 1, args.end()}, false);
     if (!parsed) return usage(err);
     try {
-        Session s = startSession(err);
-        ConsolePrompter prompter(err, rule);
-        LineProgress progress(err);
-        const bool last = parsed->name == "--last";
-        const std::string name = last ? std::string(datafile::kTemporaryFolder) : parsed->name;
-        if (!last && isTemporaryDataName(name)) return usage(err);
-
-        SiteModel model;
-        LoadOptions options;
-        options.environment = {s.folder, s.folder / "CORVX.ini"};
-        LoadResult loaded = loadSiteData(name, model, prompter, progress, options);
-        if (!loaded.loaded()) {
-            if (!loaded.failure.empty()) err << "corvane-cli: " << loaded.failure << "\n";
-            return kExitFailed;
-        }
+        WorkData work(err, rule);
+        if (const auto exit = work.load(parsed->name)) return *exit;
+        SiteModel& model = work.model;
         std::vector<std::size_t> selected;
         for (const std::string& address : parsed->only) {
             const auto index = list == RefreshList::Pages ? model.pageIndexOf(address) : model.resourceIndexOf(address);
@@ -268,19 +279,11 @@ int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::o
                                                                               : RefreshChoice::All;
         const std::vector<std::size_t> chosen = chooseRefreshEntries(model, list, choice, selected);
 
-        std::unique_ptr<DataFolderLock> lock;
-        if (last) {
-            const fs::path temp = s.folder / datafile::kTemporaryFolder;
-            lock = DataFolderLock::take(temp);
-            if (!lock) {
-                err << "corvane-cli: " << dataFolderBusyText(temp) << "\n";
-                return kExitFailed;
-            }
-        }
-        const Settings settings = loadSettings(IniFile(s.folder / "CORVX.ini"));
-        const FetchSettings fetch = makeFetchSettings(settings, readSiteValues(IniFile(s.folder / "CORVX.ini"),
-                                                                               model.identity.startAddress),
-                                                      model.identity.startAddress, false);
+        if (const auto exit = work.holdLastRun()) return *exit;
+        const Settings settings = work.settings();
+        const std::string& start = model.identity.startAddress;
+        const FetchSettings fetch =
+            makeFetchSettings(settings, readSiteValues(IniFile(work.session.folder / "CORVX.ini"), start), start, false);
         ClientFactory openClient = [&fetch](std::function<bool()> stopped) {
             return openFetchClient(fetch, std::move(stopped));
         };
@@ -293,17 +296,9 @@ int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::o
                                 console);
         }
         ChangeSet log;
-        storeRefresh(s.folder, model, report, log, lock.get());
-        lock.reset();
-        if (!last) {
-            SaveContext ctx{s.folder, model, log, prompter, &progress};
-            std::string failure;
-            if (!overwriteSave(ctx, &failure)) {
-                if (!failure.empty()) err << "corvane-cli: " << failure << "\n";
-                return kExitFailed;
-            }
-        }
-        out << withoutCarriageReturns(refreshReportText(report, !last)) << "\n";
+        storeRefresh(work.session.folder, model, report, log, work.lock.get());
+        if (const auto exit = work.saveOver(log)) return *exit;
+        out << withoutCarriageReturns(refreshReportText(report, !work.last)) << "\n";
         return kExitOk;
     } catch (const std::exception& e) {
         err << "corvane-cli: " << e.what() << "\n";

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "crawl/http_fetch.h"
+#include "support/counting_client.h"
 #include "support/http_test_server.h"
 #include "support/no_proxy_env.h"
 
@@ -15,27 +16,6 @@ namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Counts the requests to addresses that start with a prefix.
-class CountingClient : public HttpClient {
-public:
-    CountingClient(std::unique_ptr<HttpClient> real, std::string prefix, std::atomic<int>& count)
-        : real_(std::move(real)), prefix_(std::move(prefix)), count_(count) {}
-    std::unique_ptr<HttpResponse> open(const HttpRequest& r) override {
-        if (r.url.starts_with(prefix_)) ++count_;
-        return real_->open(r);
-    }
-    std::unique_ptr<FtpSession> connectFtp(const std::string& h, int p) override { return real_->connectFtp(h, p); }
-    bool downloadToFile(const std::string& u, const std::filesystem::path& f) override {
-        return real_->downloadToFile(u, f);
-    }
-    std::optional<std::filesystem::path> cachedFile(const std::string& u) override { return real_->cachedFile(u); }
-
-private:
-    std::unique_ptr<HttpClient> real_;
-    std::string prefix_;
-    std::atomic<int>& count_;
-};
 
 TEST(BackgroundLinkChecker, LinksHandedOverWhileACrawlRunsAreAllChecked) {
     test::NoProxyEnv noProxy;
@@ -53,7 +33,7 @@ TEST(BackgroundLinkChecker, LinksHandedOverWhileACrawlRunsAreAllChecked) {
     pace.hostPause = 0ms;
     BackgroundLinkChecker checker(
         [&](std::function<bool()> stopped) -> std::unique_ptr<HttpClient> {
-            return std::make_unique<CountingClient>(openFetchClient(settings, std::move(stopped)), dead, deadAsked);
+            return std::make_unique<test::CountingClient>(openFetchClient(settings, std::move(stopped)), deadAsked, dead);
         },
         pace);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "crawl/http_fetch.h"
+#include "support/counting_client.h"
 #include "support/http_test_server.h"
 #include "support/no_proxy_env.h"
 
@@ -37,29 +38,10 @@ public:
     std::map<std::size_t, Clock::time_point> sent;
 };
 
-// A client that counts the requests it is asked to send.
-class CountingClient : public HttpClient {
-public:
-    CountingClient(std::unique_ptr<HttpClient> real, std::atomic<int>& count) : real_(std::move(real)), count_(count) {}
-    std::unique_ptr<HttpResponse> open(const HttpRequest& r) override {
-        ++count_;
-        return real_->open(r);
-    }
-    std::unique_ptr<FtpSession> connectFtp(const std::string& h, int p) override { return real_->connectFtp(h, p); }
-    bool downloadToFile(const std::string& u, const std::filesystem::path& f) override {
-        return real_->downloadToFile(u, f);
-    }
-    std::optional<std::filesystem::path> cachedFile(const std::string& u) override { return real_->cachedFile(u); }
-
-private:
-    std::unique_ptr<HttpClient> real_;
-    std::atomic<int>& count_;
-};
-
 ClientFactory countingFactory(std::atomic<int>& count) {
     return [&count](std::function<bool()> stopped) -> std::unique_ptr<HttpClient> {
         FetchSettings settings;
-        return std::make_unique<CountingClient>(openFetchClient(settings, std::move(stopped)), count);
+        return std::make_unique<test::CountingClient>(openFetchClient(settings, std::move(stopped)), count);
     };
 }
 

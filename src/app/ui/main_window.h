@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,10 @@ private:
     void startLinkCheck(int choice);
     void linkChecked(std::size_t index, const LinkCheckOutcome& outcome);
     void finishLinkCheck(bool stopped);
+    // Stores what a check or refresh found and lets the run's folder go; a
+    // failure is shown.
+    void storeAndRelease(const std::function<void()>& store);
+    void linkChecksEnded();
     void startRefresh(RefreshList list, int choice);
     void applyRefresh();
     // The external or error list's first selected entry, in the preview or

@@ -129,17 +129,10 @@ void MainWindow::backgroundChecksTick() {
     if (!ended) return;
     backgroundChecker_.reset();
     backgroundTimer_->stop();
-    try {
+    storeAndRelease([this] {
         if (holdRunFolder()) storeLinkChecks(folder_, model_, changeLog_, checkLock_.get());
-    } catch (const std::exception& e) {
-        prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
-    }
-    checkLock_.reset();
-    // Kept by the next save, as after a check run.
-    changeLog_.insert(Change::ExternalLinks);
-    control_->busy.linkCheck = false;
-    externalLinkList()->setChecking(false);
-    updateSaveCommands();
+    });
+    linkChecksEnded();
     tabs_->switchToTab(ListTab::ExternalLinks);
     if (SiteListModel* list = listModel(ListTab::ExternalLinks)) list->sort(0, Qt::AscendingOrder);
 }
@@ -189,21 +182,30 @@ void MainWindow::linkChecked(std::size_t index, const LinkCheckOutcome& outcome)
     if (list) list->recordChanged(index);
 }
 
-void MainWindow::finishLinkCheck(bool /*stopped*/) {
-    // Deleted later: this runs from the task's own queued call.
-    linkCheck_.release()->deleteLater();
+void MainWindow::storeAndRelease(const std::function<void()>& store) {
     try {
-        storeLinkChecks(folder_, model_, changeLog_, checkLock_.get());
+        store();
     } catch (const std::exception& e) {
         prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
     }
     checkLock_.reset();
+}
+
+void MainWindow::linkChecksEnded() {
+    // Kept by the next save, after a check run and after the checks beside a crawl.
     changeLog_.insert(Change::ExternalLinks);
     control_->busy.linkCheck = false;
     externalLinkList()->setChecking(false);
+    updateSaveCommands();
+}
+
+void MainWindow::finishLinkCheck(bool /*stopped*/) {
+    // Deleted later: this runs from the task's own queued call.
+    linkCheck_.release()->deleteLater();
+    storeAndRelease([this] { storeLinkChecks(folder_, model_, changeLog_, checkLock_.get()); });
     runner_->setEnabled(true);
     startMenu_->setEnabled(true);
-    updateSaveCommands();
+    linkChecksEnded();
     crawlStatus_->setStatusLine({});
     QApplication::beep();
 }
@@ -269,12 +271,7 @@ void MainWindow::applyRefresh() {
     if (!refresh_->applyReady(progress)) return;
     const RefreshReport report = refresh_->finish(progress);
     refresh_.reset();
-    try {
-        storeRefresh(folder_, model_, report, changeLog_, checkLock_.get());
-    } catch (const std::exception& e) {
-        prompter_->ask({e.what(), "エラー", PromptIcon::Error, PromptButtons::Ok});
-    }
-    checkLock_.reset();
+    storeAndRelease([this, &report] { storeRefresh(folder_, model_, report, changeLog_, checkLock_.get()); });
     changeLog_.merge(refreshChanges(report));
     // Rows went and folders with them: every view reads the data again.
     tabs_->fillFromModel();
