@@ -39,13 +39,17 @@ std::vector<std::size_t> chooseLinks(const SiteModel& model, LinkChoice choice,
     return out;
 }
 
-bool applyLinkOutcome(SiteModel& model, std::size_t index, const LinkCheckOutcome& outcome) {
-    ExternalLink& link = model.externalLinks.at(index);
+void applyLinkTexts(ExternalLink& link, const LinkCheckOutcome& outcome) {
     link.status = outcome.status;
     link.date = outcome.date;
     link.size = outcome.size;
     link.dateValue = outcome.dateValue;
     link.type = outcome.type;
+}
+
+bool applyLinkOutcome(SiteModel& model, std::size_t index, const LinkCheckOutcome& outcome) {
+    ExternalLink& link = model.externalLinks.at(index);
+    applyLinkTexts(link, outcome);
     bool added = false;
     link.icon = static_cast<std::int32_t>(model.iconNames.findOrAppend(outcome.imageKey, &added));
     return added;

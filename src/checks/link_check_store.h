@@ -19,6 +19,9 @@ enum class LinkChoice { All, Unchecked, Selected };
 std::vector<std::size_t> chooseLinks(const SiteModel& model, LinkChoice choice,
                                      const std::vector<std::size_t>& selected = {});
 
+// Writes an outcome's texts into an entry, leaving its image alone.
+void applyLinkTexts(ExternalLink& link, const LinkCheckOutcome& outcome);
+
 // Writes an outcome into entry `index`; its image key joins the image list
 // when new. True when the key was new (the window then takes its picture).
 bool applyLinkOutcome(SiteModel& model, std::size_t index, const LinkCheckOutcome& outcome);

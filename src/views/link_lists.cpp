@@ -169,6 +169,8 @@ std::vector<std::uint32_t> externalLinkOrder(const std::vector<ExternalLink>& li
 
 std::string externalLinkAddress(const ExternalLink& l) { return l.address.substr(0, l.address.find("(redirect")); }
 
+bool externalLinkCanBeStart(const ExternalLink& l) { return contains(l.status, "OK") || contains(l.status, "200"); }
+
 RedirectCopy externalLinkRedirectCopy(const ExternalLink& l) {
     RedirectCopy copy;
     copy.shown = contains(l.status, "Redirected");

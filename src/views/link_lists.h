@@ -52,6 +52,8 @@ struct RedirectCopy {
     std::string text;
 };
 RedirectCopy externalLinkRedirectCopy(const ExternalLink& link);
+// "選択 URL をスタートアドレスに指定(&U)" is offered only for a link that answered.
+bool externalLinkCanBeStart(const ExternalLink& link);
 // Down from the row below the focused one (the first row when none is), up
 // from the row above it (the last row when none is); address, status, date,
 // size and type as shown.

@@ -74,6 +74,13 @@ TEST(ExternalLinkList, CopyCommands) {
     const RedirectCopy bare = externalLinkRedirectCopy(link("http://a.test/", "Redirected"));
     EXPECT_TRUE(bare.shown);
     EXPECT_EQ(bare.text, "");
+
+    const std::pair<const char*, bool> starts[] = {{"HTTP/1.1 200 OK", true},     {"FTP OK", true},
+                                                   {"HTTP/1.0 200 Fine", true},   {" OK", true},
+                                                   {"HTTP/1.1 404 Not Found", false}, {"(unchecked)", false},
+                                                   {"(no response)", false},      {"MAIL", false}};
+    for (const auto& [status, shown] : starts)
+        EXPECT_EQ(externalLinkCanBeStart(link("http://a.test/", status)), shown) << status;
 }
 
 TEST(ExternalLinkList, SortAndSearch) {

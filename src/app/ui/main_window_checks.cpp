@@ -121,8 +121,11 @@ void MainWindow::crawlEndedForChecker() {
 void MainWindow::backgroundChecksTick() {
     if (!backgroundChecker_) return;
     const bool ended = backgroundChecker_->ended();
-    for (auto& result : backgroundChecker_->takeResults()) backgroundResults_.push_back(std::move(result));
-    // While the run has the data, the results wait.
+    for (auto& result : backgroundChecker_->takeResults()) {
+        // While the run has the data, the results wait; its rows show them.
+        if (!runHandedBack_) tabs_->externalLinkChecked(result.first, result.second);
+        backgroundResults_.push_back(std::move(result));
+    }
     if (!runHandedBack_) return;
     for (const auto& [index, outcome] : backgroundResults_) linkChecked(index, outcome);
     backgroundResults_.clear();

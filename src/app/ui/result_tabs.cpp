@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/crawl_status_bar.h"
+#include "checks/link_check_store.h"
 #include "platform/ui/wrapping_tab_bar.h"
 #include "views/ui/error_list_view.h"
 #include "views/ui/external_link_list_view.h"
@@ -100,6 +101,10 @@ void ResultTabs::createLists() {
         setTabVisible(indexOf(v), true);
         setCurrentWidget(v);
         if (auto row = v->model()->rowOf(record)) v->selectRow(*row);
+    });
+    connect(outer, &ExternalLinkListView::checkBlink, this, [this, outer](bool highlighted) {
+        const bool lit = highlighted && currentWidget() != outer;
+        tabBar()->setTabTextColor(indexOf(outer), lit ? palette().color(QPalette::Highlight) : QColor());
     });
     // Tabs can be dragged to another place; the first caption is blue.
     setMovable(true);
@@ -229,6 +234,12 @@ void ResultTabs::redirectAdded(std::size_t row, const Redirect& r) {
 void ResultTabs::redirectOutside(std::size_t row) {
     if (listsFollowRun_ && row < runLists_.redirects().size()) runLists_.setRedirectOutside(row, true);
     listModel(ListTab::Redirects)->recordChanged(row);
+}
+
+void ResultTabs::externalLinkChecked(std::size_t row, const LinkCheckOutcome& outcome) {
+    if (!listsFollowRun_ || row >= runLists_.externalLinks.size()) return;
+    applyLinkTexts(runLists_.externalLinks[row], outcome);
+    listModel(ListTab::ExternalLinks)->recordChanged(row);
 }
 
 void ResultTabs::switchToTab(ListTab tab) {

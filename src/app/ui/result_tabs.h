@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/link_check_outcome.h"
 #include "crawl/crawl_control.h"
 #include "platform/ui/browser_widget.h"
 #include "sitedata/site_model.h"
@@ -65,6 +66,9 @@ public:
     void errorAdded(std::size_t row, const CrawlError& error);
     void redirectAdded(std::size_t row, const Redirect& redirect);
     void redirectOutside(std::size_t row);
+    // A check beside the run: its texts shown in the run's rows (the image
+    // waits for the data, whose image list the crawler is extending).
+    void externalLinkChecked(std::size_t row, const LinkCheckOutcome& outcome);
     void iconAdded(std::size_t index, const std::string& key, const std::string& picture);
     void runPreparing(bool resume, bool recheck);
     void runFinished();

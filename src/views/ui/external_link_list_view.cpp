@@ -9,8 +9,10 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "platform/ui/flow_layout.h"
+#include "views/ui/check_animation.h"
 #include "views/link_lists.h"
 
 namespace corvane {
@@ -21,7 +23,7 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit3", false);
     // The drop-down of the search row holds the same commands.
-    auto* drop = new QToolButton(searchRow_);
+    auto* drop = drop_ = new QToolButton(searchRow_);
     drop->setObjectName(QStringLiteral("CheckDropDown"));
     drop->setText(QStringLiteral("データチェック"));
     drop->setPopupMode(QToolButton::InstantPopup);
@@ -51,7 +53,32 @@ ExternalLinkListView::ExternalLinkListView(QWidget* parent) : LinkedListView(Lis
     });
 }
 
-void ExternalLinkListView::setChecking(bool checking) { checking_ = checking; }
+void ExternalLinkListView::setChecking(bool checking) {
+    checking_ = checking;
+    if (!animation_) {
+        frames_ = checkAnimationFrames();
+        animation_ = new QTimer(this);
+        animation_->setInterval(250);
+        connect(animation_, &QTimer::timeout, this, &ExternalLinkListView::animate);
+    }
+    if (checking && !animation_->isActive()) {
+        step_ = 0;
+        drop_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        animate();
+        animation_->start();
+    } else if (!checking && animation_->isActive()) {
+        animation_->stop();
+        drop_->setIcon({});
+        drop_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        emit checkBlink(false);
+    }
+}
+
+void ExternalLinkListView::animate() {
+    drop_->setIcon(frames_[static_cast<std::size_t>(step_)]);
+    emit checkBlink(step_ == 0 || step_ == 3);
+    step_ = (step_ + 1) % 4;
+}
 
 void ExternalLinkListView::addCheckCommands(QMenu& menu, const char* selectedCaption) {
     const bool idle = !checking_ && !crawlRunning_;
@@ -115,7 +142,7 @@ void ExternalLinkListView::fillMenu(QMenu& menu) {
                 if (!text.empty()) copyText(text);
             });
     }
-    laterCommand(menu, "選択 URL をスタートアドレスに指定(&U)");
+    if (link && externalLinkCanBeStart(*link)) laterCommand(menu, "選択 URL をスタートアドレスに指定(&U)");
     menu.addSeparator();
     linkFromAction(menu);
 }

@@ -1,8 +1,13 @@
 #pragma once
+#include <QIcon>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "views/ui/linked_list_view.h"
+
+class QTimer;
+class QToolButton;
 
 namespace corvane {
 
@@ -22,6 +27,10 @@ signals:
     // 0: every link, 1: the unchecked ones, 2: the selected ones.
     void checkRequested(int choice);
     void stopCheckRequested();
+    // Each step of the running check's animation: the tab, when not in
+    // front, is highlighted on the first and the last of four, so that it
+    // blinks; false again when the check ends.
+    void checkBlink(bool highlighted);
 
 protected:
     void fillMenu(QMenu& menu) override;
@@ -31,7 +40,12 @@ private:
     void request(int choice);
     // The four check commands, enabled as things stand.
     void addCheckCommands(QMenu& menu, const char* selectedCaption);
+    void animate();
     bool checking_ = false;
+    QToolButton* drop_ = nullptr;
+    QTimer* animation_ = nullptr;
+    std::array<QIcon, 4> frames_;
+    int step_ = 0;
 };
 
 }  // namespace corvane

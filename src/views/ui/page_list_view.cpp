@@ -32,6 +32,7 @@ PageListView::PageListView(QWidget* parent) : SiteListView(ListTab::Pages, paren
     metadataBox_ = new QCheckBox(QStringLiteral("メタ・ディスクリプション等を表示"), searchRow_);
     metadataBox_->setContentsMargins(6, 0, 0, 0);
     searchLayout_->addWidget(metadataBox_);
+    addRefreshButton("サイト内ページのデータ更新");
     connect(metadataBox_, &QCheckBox::toggled, this, &PageListView::setMetadataShown);
     connect(searchBox_, &QLineEdit::textChanged, model_, &SiteListModel::setMarkText);
 

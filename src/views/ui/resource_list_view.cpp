@@ -14,6 +14,7 @@ ResourceListView::ResourceListView(QWidget* parent) : SiteListView(ListTab::Reso
     addRefreshStopKey();
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     addSearchRow("Edit2", false);
+    addRefreshButton("リソース一覧のデータ更新");
 }
 
 bool ResourceListView::selectAddress(const std::string& address) {

@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyle>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,6 +99,7 @@ void SiteListView::updateSearchRow() {
     // while a crawl adds to them.
     const bool linkList = kind_ == ListTab::ExternalLinks || kind_ == ListTab::Errors;
     searchRow_->setEnabled(model_->rowCount() > 0 && !(linkList && crawlRunning_));
+    if (refreshButton_) refreshButton_->setEnabled(model_->rowCount() > 0 && !crawlRunning_ && !refreshing_);
 }
 
 void SiteListView::setSource(const SiteModel* model) {
@@ -311,6 +314,25 @@ void SiteListView::addRefreshStopKey() {
     connect(escape, &QShortcut::activated, this, [this] {
         if (refreshing_) emit stopRefreshRequested();
     });
+}
+
+void SiteListView::setRefreshing(bool refreshing) {
+    refreshing_ = refreshing;
+    updateSearchRow();
+}
+
+void SiteListView::addRefreshButton(const char* hint) {
+    refreshButton_ = new QToolButton(searchRow_);
+    refreshButton_->setObjectName(QStringLiteral("RefreshButton"));
+    refreshButton_->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh"),
+                                             style()->standardIcon(QStyle::SP_BrowserReload)));
+    refreshButton_->setToolTip(q(hint));
+    refreshButton_->setAutoRaise(true);
+    searchLayout_->addWidget(refreshButton_);
+    connect(refreshButton_, &QToolButton::clicked, this, [this] {
+        if (!refreshing_ && !crawlRunning_ && model_->rowCount() > 0) emit refreshRequested(0);
+    });
+    updateSearchRow();
 }
 
 void SiteListView::addRefreshCommands(QMenu& menu) {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace corvane {
 
@@ -63,7 +64,7 @@ public:
     // The records of the selected rows, from the top row down.
     std::vector<std::size_t> selectedRecords() const;
     // While the list's refresh runs, its commands give way to "中止(&S)".
-    void setRefreshing(bool refreshing) { refreshing_ = refreshing; }
+    void setRefreshing(bool refreshing);
     bool refreshing() const { return refreshing_; }
 
 signals:
@@ -98,6 +99,8 @@ protected:
     // and Esc for their stop.
     void addRefreshCommands(QMenu& menu);
     void addRefreshStopKey();
+    // The search row's button for a refresh of every entry, with its hint.
+    void addRefreshButton(const char* hint);
     void beepMiss();
     // The search box's text from the focused row on: `find` gives the row
     // found, which is selected; a miss beeps.
@@ -113,6 +116,7 @@ protected:
     QPushButton* downButton_ = nullptr;
     QPushButton* upButton_ = nullptr;
     FlowLayout* searchLayout_ = nullptr;
+    QToolButton* refreshButton_ = nullptr;
     bool crawlRunning_ = false;
     bool refreshing_ = false;
 

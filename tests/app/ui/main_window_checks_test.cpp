@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -21,8 +23,8 @@ using namespace corvane;
 namespace {
 
 // A site whose page links to `slow` slow pages on another host, one that is
-// there and one that is not.
-void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow) {
+// there and one that is not, and to `slowOwn` slow pages of its own.
+void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow, int slowOwn = 0) {
     other.server().Get("/ok.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("ok", "text/html");
     });
@@ -32,11 +34,16 @@ void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow) 
         res.set_content("slow", "text/html");
     });
     other.start();
-    site.server().Get("/index.html", [&other, slow](const httplib::Request&, httplib::Response& res) {
+    site.server().Get("/index.html", [&other, slow, slowOwn](const httplib::Request&, httplib::Response& res) {
         std::string body = "<html><head><title>top</title></head><body>";
         body += "<a href=\"" + other.url("/ok.html") + "\">a</a><a href=\"" + other.url("/gone.html") + "\">b</a>";
         for (int i = 0; i < slow; ++i) body += "<a href=\"" + other.url("/slow" + std::to_string(i) + ".html") + "\">s</a>";
+        for (int i = 0; i < slowOwn; ++i) body += "<a href=\"own" + std::to_string(i) + ".html\">o</a>";
         res.set_content(body + "</body></html>", "text/html");
+    });
+    site.server().Get(R"(/own(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        res.set_content("<html><body>own</body></html>", "text/html");
     });
     site.start();
 }
@@ -78,9 +85,22 @@ private slots:
         QTest::keyClick(view->table(), Qt::Key_F5);
         QVERIFY(view->checking());
         QVERIFY(!w.runnerAction()->isEnabled());
+        // The drop-down turns, and the tab blinks while another is in front.
+        auto* drop = view->findChild<QToolButton*>(QStringLiteral("CheckDropDown"));
+        QVERIFY(drop && !drop->icon().isNull());
+        QTabBar* bar = w.tabs()->tabBar();
+        const int outerTab = w.tabs()->indexOf(w.listTab(ListTab::ExternalLinks));
+        const QColor lit = w.tabs()->palette().color(QPalette::Highlight);
+        w.tabs()->setCurrentWidget(w.listTab(ListTab::Pages));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->tabTextColor(outerTab), lit, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->tabTextColor(outerTab) != lit, 3000);
+        w.tabs()->setCurrentWidget(w.listTab(ListTab::ExternalLinks));
+        view->table()->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(unchecked(w.model()) <= 11, 10000);
         QTest::keyClick(view->table(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!view->checking(), 10000);
+        QVERIFY(drop->icon().isNull());
+        QVERIFY(bar->tabTextColor(outerTab) != lit);
         QVERIFY(unchecked(w.model()) > 0);
         QVERIFY(w.runnerAction()->isEnabled());
         QVERIFY(w.changeLog().contains(Change::ExternalLinks));
@@ -110,7 +130,7 @@ private slots:
     void linksAreCheckedBesideACrawlWhenAsked() {
         test::NoProxyEnv noProxy;
         test::LocalHttpServer site, other;
-        serve(site, other, 3);
+        serve(site, other, 3, 6);
         test::TempHome home;
         test::ScriptedPrompter prompter;
         MainWindowOptions o;
@@ -121,8 +141,18 @@ private slots:
         w.control().settings.checkExternalLinks = true;
         w.control().settings.checkHostPause = 0;
         QSignalSpy ended(&w, &MainWindow::runEnded);
+        w.control().settings.fetchWindow = 1;
         w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
         w.startCrawl();
+        // The run's rows show results as they come, before the run ends.
+        SiteListModel* outer = w.listModel(ListTab::ExternalLinks);
+        const auto statusShown = [outer](const QString& status) {
+            for (int row = 0; row < outer->rowCount(); ++row)
+                if (outer->data(outer->index(row, 1), Qt::DisplayRole).toString() == status) return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(statusShown(QStringLiteral("HTTP/1.1 404 Not Found")), 10000);
+        QCOMPARE(ended.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         // The checks end after the crawl: the list is shown, the data stored.
         QTRY_VERIFY_WITH_TIMEOUT(!w.externalLinkList()->checking() && unchecked(w.model()) == 0, 20000);
@@ -166,8 +196,13 @@ private slots:
 
         changed = true;
         const std::size_t boxes = prompter.asked.size();
-        emit w.pageList()->refreshRequested(0);
+        // The list's button refreshes every page, and rests until the end.
+        auto* button = w.pageList()->findChild<QToolButton*>(QStringLiteral("RefreshButton"));
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->toolTip(), QStringLiteral("サイト内ページのデータ更新"));
+        button->click();
         QVERIFY(w.pageList()->refreshing());
+        QVERIFY(!button->isEnabled());
         QVERIFY(!w.runnerAction()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(prompter.asked.size() > boxes, 20000);
         QCOMPARE(prompter.asked.back().caption, std::string("サイト内ページの更新結果"));
@@ -175,6 +210,7 @@ private slots:
                 std::string::npos);
         QVERIFY(!w.pageList()->refreshing());
         QVERIFY(w.runnerAction()->isEnabled());
+        QVERIFY(button->isEnabled());
         // The lists and the tree read the data again.
         QCOMPARE(w.listModel(ListTab::Pages)->rowCount(), 2);
         QCOMPARE(w.listModel(ListTab::Errors)->rowCount(), int(w.model().errors.size()));
