@@ -137,7 +137,8 @@ std::string MainWindow::startPageTitle() const {
 }
 
 void MainWindow::updateSaveCommands() {
-    const bool idle = !control_->crawlRunning() && !checkWorkRunning() && !backgroundChecker_;
+    const bool idle =
+        !control_->crawlRunning() && !checkWorkRunning() && !backgroundChecker_ && control_->busy == BusyWork{};
     const bool hasData = !model_.pages().empty() || !model_.identity.startAddress.empty();
     saveAction_->setEnabled(idle && hasData);
     overwriteAction_->setEnabled(idle && control_->overwriteSaveEnabled && !model_.identity.currentDataName.empty());

@@ -1,5 +1,7 @@
 #include <QFileIconProvider>
 #include <QMimeDatabase>
+#include <QPixmap>
+#include <QStyle>
 
 #include "app/ui/result_tabs.h"
 #include "sitedata/data_files.h"
@@ -17,6 +19,12 @@ QIcon ResultTabs::listIcon(int index) {
     QIcon icon;
     if (key == "exefile") {
         icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    } else if (key == "Erratum") {
+        icon = QIcon::fromTheme(QStringLiteral("dialog-error"), style()->standardIcon(QStyle::SP_MessageBoxCritical));
+    } else if (key == "folder") {
+        icon = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
+    } else if (key == "server") {
+        icon = QIcon::fromTheme(QStringLiteral("network-server"), style()->standardIcon(QStyle::SP_DriveNetIcon));
     } else if (key.size() > 1 && key[0] == '.') {
         // ".name_ico" keys hold a site's own icon picture.
         const bool picture = key.find('_') != std::string::npos;
@@ -33,10 +41,15 @@ QIcon ResultTabs::listIcon(int index) {
     return icon;
 }
 
-void ResultTabs::iconAdded(std::size_t index, const std::string& key, const std::string& /*picture*/) {
+void ResultTabs::iconAdded(std::size_t index, const std::string& key, const std::string& picture) {
     if (iconKeys_.size() <= index) iconKeys_.resize(index + 1);
     iconKeys_[index] = key;
     iconCache_.remove(QString::fromStdString(key));
+    // A site's own icon shows itself, when its bytes make a picture.
+    QPixmap pixmap;
+    if (!picture.empty() &&
+        pixmap.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<uint>(picture.size())))
+        iconCache_.insert(QString::fromStdString(key), QIcon(pixmap));
 }
 
 void ResultTabs::takeIconKeys(bool fromModel) {

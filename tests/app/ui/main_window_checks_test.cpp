@@ -85,6 +85,7 @@ private slots:
         QTest::keyClick(view->table(), Qt::Key_F5);
         QVERIFY(view->checking());
         QVERIFY(!w.runnerAction()->isEnabled());
+        QVERIFY(!w.restoreButton()->isEnabled());
         // The drop-down turns, and the tab blinks while another is in front.
         auto* drop = view->findChild<QToolButton*>(QStringLiteral("CheckDropDown"));
         QVERIFY(drop && !drop->icon().isNull());
@@ -103,6 +104,7 @@ private slots:
         QVERIFY(bar->tabTextColor(outerTab) != lit);
         QVERIFY(unchecked(w.model()) > 0);
         QVERIFY(w.runnerAction()->isEnabled());
+        QVERIFY(w.restoreButton()->isEnabled());
         QVERIFY(w.changeLog().contains(Change::ExternalLinks));
 
         // F5 again, to the end: the 404 carries the error image, and the
@@ -116,6 +118,16 @@ private slots:
         QVERIFY(gone != w.model().externalLinks.end());
         QCOMPARE(gone->status, std::string("HTTP/1.1 404 Not Found"));
         QCOMPARE(w.model().iconNames[std::size_t(gone->icon)], std::string("Erratum"));
+        // Its row shows the error picture, not a document's.
+        SiteListModel* rows = w.listModel(ListTab::ExternalLinks);
+        const auto iconOf = [&](const std::string& address) {
+            const std::size_t record = std::size_t(std::find_if(w.model().externalLinks.begin(), w.model().externalLinks.end(),
+                                                     [&](const ExternalLink& l) { return l.address == address; }) -
+                                                   w.model().externalLinks.begin());
+            return rows->data(rows->index(*rows->rowOf(record), 0), Qt::DecorationRole).value<QIcon>();
+        };
+        QVERIFY(!iconOf(other.url("/gone.html")).isNull());
+        QVERIFY(iconOf(other.url("/gone.html")).cacheKey() != iconOf(other.url("/ok.html")).cacheKey());
         const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
         QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
