@@ -100,6 +100,7 @@ public:
     QComboBox* addressBox() const;
     QAction* runnerAction() const { return runner_; }
     QAction* stopAction() const { return stopBtn_; }
+    QAction* recheckAction() const { return recheckAction_; }
     QTabWidget* tabs() const;
     FolderPane* folderPane() const { return folderPane_; }
     SiteListModel* listModel(ListTab tab) const;

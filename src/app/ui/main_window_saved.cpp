@@ -144,6 +144,8 @@ void MainWindow::updateSaveCommands() {
     overwriteAction_->setEnabled(idle && control_->overwriteSaveEnabled && !model_.identity.currentDataName.empty());
     listAction_->setEnabled(idle);
     importAction_->setEnabled(idle);
+    // The error re-check is a crawl: it waits for checks and refreshes too.
+    recheckAction_->setEnabled(idle && !model_.errors.empty());
     std::error_code ec;
     const bool anySaved = !registry_->list().empty();
     restoreButton_->setEnabled(idle && (anySaved || std::filesystem::exists(folder_ / kTemporaryName, ec)));

@@ -39,6 +39,7 @@ void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow, 
         body += "<a href=\"" + other.url("/ok.html") + "\">a</a><a href=\"" + other.url("/gone.html") + "\">b</a>";
         for (int i = 0; i < slow; ++i) body += "<a href=\"" + other.url("/slow" + std::to_string(i) + ".html") + "\">s</a>";
         for (int i = 0; i < slowOwn; ++i) body += "<a href=\"own" + std::to_string(i) + ".html\">o</a>";
+        body += "<a href=\"missing.html\">m</a>";
         res.set_content(body + "</body></html>", "text/html");
     });
     site.server().Get(R"(/own(\d+)\.html)", [](const httplib::Request&, httplib::Response& res) {
@@ -75,6 +76,7 @@ private slots:
         w.startCrawl();
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QCOMPARE(w.model().externalLinks.size(), 14u);
+        QVERIFY(w.recheckAction()->isEnabled());
 
         // One request at a time: Esc comes while most are still to go.
         w.control().settings.checkWindow = 1;
@@ -86,6 +88,7 @@ private slots:
         QVERIFY(view->checking());
         QVERIFY(!w.runnerAction()->isEnabled());
         QVERIFY(!w.restoreButton()->isEnabled());
+        QVERIFY(!w.recheckAction()->isEnabled());
         // The drop-down turns, and the tab blinks while another is in front.
         auto* drop = view->findChild<QToolButton*>(QStringLiteral("CheckDropDown"));
         QVERIFY(drop && !drop->icon().isNull());
@@ -105,6 +108,7 @@ private slots:
         QVERIFY(unchecked(w.model()) > 0);
         QVERIFY(w.runnerAction()->isEnabled());
         QVERIFY(w.restoreButton()->isEnabled());
+        QVERIFY(w.recheckAction()->isEnabled());
         QVERIFY(w.changeLog().contains(Change::ExternalLinks));
 
         // F5 again, to the end: the 404 carries the error image, and the
