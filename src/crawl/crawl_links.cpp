@@ -42,35 +42,45 @@ void CrawlRun::takeLink(const PageContext& page, const CandidateLink& candidate)
     if (facts.scope != scope) {
         facts.inSite = isInsideSite(s, link.address);
         facts.scope = scope;
+        facts.settled = false;
     }
+    // Most links of a site lead to pages met long before.
+    if (facts.settled) return;
     const bool inSite = facts.inSite;
     const bool embedded = s.includePageResources && kind == LinkKind::Embedded;
     if (inSite || embedded) {
         if (!facts.addressClass) facts.addressClass = classifyAddress(link.address);
-        takeTarget(link.address, inSite, page.address, facts.addressClass);
+        // The facts may move when the list grows: indexed again.
+        const bool settled = takeTarget(link.address, inSite, page.address, facts.addressClass);
+        targetFacts_[number].settled = settled;
         return;
     }
-    if (model_.checked.contains(link.address)) return;
-    markChecked(link.address);
-    externalLink(link.address);
+    if (!model_.checked.contains(link.address)) {
+        markChecked(link.address);
+        externalLink(link.address);
+    }
+    targetFacts_[number].settled = true;
 }
 
-void CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer,
+bool CrawlRun::takeTarget(const std::string& address, bool inSite, const std::string& referrer,
                           std::optional<LinkClass> addressClass) {
-    if (inSite && pageFiltersReject(settings(), address)) return;
+    if (inSite && pageFiltersReject(settings(), address)) return false;
     const LinkClass linkClass = known(address) ? LinkClass::Known
                                 : addressClass ? *addressClass
                                                : classifyAddress(address);
     switch (linkClass) {
         case LinkClass::Page:
-            if (inSite) enqueue(address);
-            break;
+            if (!inSite) return false;
+            enqueue(address);
+            return true;
         case LinkClass::Resource:
+            // Listed or tried now: a later call returns at once.
             processResource(address, referrer);
-            break;
+            return true;
         case LinkClass::Known:
-            break;
+            return true;
     }
+    return false;
 }
 
 void CrawlRun::processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text) {

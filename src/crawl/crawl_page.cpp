@@ -299,6 +299,7 @@ void CrawlRun::analysePage(const std::string& requested, const std::string& fina
             for (const std::string* address : {&page, &requested}) {
                 if (address == &requested && !slashForm) continue;
                 model_.checked.remove(*address);
+                unsettle(*address);
                 files_->addDeletedCheck(*address);
             }
             model_.removePage(row);

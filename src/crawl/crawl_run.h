@@ -70,6 +70,9 @@ private:
     void markChecked(const std::string& address);
     void enqueue(const std::string& address);
     bool known(std::string_view address) const;
+    // An address left the queue without being checked (or left the checked
+    // list): links to it count again.
+    void unsettle(std::string_view address);
     void showCount(CountedList list, std::size_t count);
 
     // crawl_page.cpp
@@ -95,7 +98,8 @@ private:
     const PageStudy* readyStudy(const std::string& requested, const std::string& finalAddress, const Body& body);
     void takeLink(const PageContext& page, const CandidateLink& link);
     // An in-site address, or one taken as a resource: queue, inspect or leave.
-    void takeTarget(const std::string& address, bool inSite, const std::string& referrer,
+    // True when the target is settled: later links to it change nothing.
+    bool takeTarget(const std::string& address, bool inSite, const std::string& referrer,
                     std::optional<LinkClass> addressClass = std::nullopt);
     void processStyleReferences(const std::string& sheet, const std::string& referrer, std::string_view text);
     // True when the link was listed.
@@ -129,6 +133,9 @@ private:
         std::uint8_t scope = 0;  // 0, or the quick settings the inSite answer holds for
         bool inSite = false;
         std::optional<LinkClass> addressClass;
+        // Queued, checked or inspected already: a later link to it changes
+        // nothing until it leaves those lists or the scope changes.
+        bool settled = false;
     };
     std::vector<TargetFacts> targetFacts_;
     bool checkerWoken_ = false;

@@ -165,6 +165,11 @@ bool CrawlRun::known(std::string_view address) const {
     return model_.queue.contains(address) || model_.checked.contains(address);
 }
 
+void CrawlRun::unsettle(std::string_view address) {
+    if (const auto n = model_.linkTargets.indexOf(address); n && *n < targetFacts_.size())
+        targetFacts_[*n].settled = false;
+}
+
 void CrawlRun::markChecked(const std::string& address) {
     if (model_.checked.contains(address)) return;
     model_.checked.append(address);
@@ -219,6 +224,7 @@ void CrawlRun::mainLoop() {
         if (interrupted_) break;
         model_.queue.removeFirst();
         files_->addDequeued(entry);
+        if (!model_.checked.contains(entry)) unsettle(entry);
 
         ++finished;
         job_.finishedCount = finished;

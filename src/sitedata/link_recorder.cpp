@@ -1,12 +1,24 @@
 #include "sitedata/link_recorder.h"
 
+#include <algorithm>
+
 namespace corvane {
 
-bool LinkRecorder::see(std::string_view address) { return seen_.emplace(address).second; }
+bool LinkRecorder::see(std::size_t number, std::string_view address) {
+    if (number >= seenOn_.size()) seenOn_.resize(std::max(number + 1, seenOn_.size() * 2), 0);
+    if (seenOn_[number] == page_) return false;
+    seenOn_[number] = page_;
+    // The page itself counts as seen from the start.
+    return address != pageAddress_;
+}
 
 void LinkRecorder::beginPage(std::string_view pageAddress) {
-    seen_.clear();
-    seen_.emplace(pageAddress);
+    if (++page_ == 0) {
+        // After 4 billion pages the stamps start again from a clean slate.
+        std::fill(seenOn_.begin(), seenOn_.end(), 0);
+        page_ = 1;
+    }
+    pageAddress_.assign(pageAddress);
 }
 
 std::size_t LinkRecorder::sourceNumber(std::string_view address) {
@@ -43,7 +55,7 @@ bool LinkRecorder::recordLink(std::string_view page, LinkKind kind, std::string_
     const std::size_t number = targetNumber(target, source);
     lastTarget_ = number;
     addPair({source, kind, number, std::string(fragment)});
-    if (!see(target)) return false;
+    if (!see(number, target)) return false;
     addMap({number, source, false});
     return true;
 }
@@ -54,7 +66,7 @@ bool LinkRecorder::recordRedirect(std::string_view source, std::string_view targ
     const std::size_t to = targetNumber(target, from);
     addPair({from, LinkKind::Navigation, to, {}});
     addMap({to, from, true});
-    return see(target);
+    return see(to, target);
 }
 
 void LinkRecorder::recordStyleReference(std::string_view sheet, std::string_view target,

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
+#include <cstdint>
 
-#include "common/text_hash.h"
 #include "sitedata/link_lines.h"
 #include "sitedata/site_data_writer.h"
 #include "sitedata/site_model.h"
@@ -19,7 +19,6 @@ public:
 
     // Starts the links of a page: only the page itself counts as seen.
     void beginPage(std::string_view pageAddress);
-    bool seenOnPage(std::string_view address) const { return seen_.contains(address); }
 
     // The numbers, appending the address to its list and file when new; a
     // new target records the source `referrer` as the page it was first
@@ -48,10 +47,15 @@ private:
 
     SiteModel& model_;
     SiteDataWriter& files_;
-    // Adds the address unless it is there; true when it was added.
-    bool see(std::string_view address);
+    // Marks target `number` (`address`) as seen on the page; true when it
+    // was not seen before.
+    bool see(std::size_t number, std::string_view address);
 
-    std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;  // PageLinksSeen
+    // PageLinksSeen, by target number: the page's stamp marks a target seen
+    // on it, so a new page starts without clearing anything.
+    std::vector<std::uint32_t> seenOn_;
+    std::uint32_t page_ = 1;
+    std::string pageAddress_;
     std::size_t lastSource_ = static_cast<std::size_t>(-1);
     std::size_t lastTarget_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,31 @@ TEST(LinkRecorder, ALinkToThePageItselfCountsAsSeen) {
     EXPECT_FALSE(run.links.recordLink("http://example.jp/a.html", LinkKind::InPage, "http://example.jp/a.html", "#x"));
     EXPECT_EQ(run.file(datafile::kLinks3), Lines{"000000^^000000#x"});
     EXPECT_EQ(run.file(datafile::kLinks4), Lines{});
+}
+
+// Which links count as new on their page, against a plain set of addresses
+// cleared at every page, over random pages, links and redirects (the page
+// itself among the targets, before and after it has a number).
+TEST(LinkRecorder, SeenOnAPageAgreesWithASetOfAddresses) {
+    CrawlFiles run;
+    std::set<std::string> seen;
+    std::mt19937 random(7);
+    const auto address = [&] { return "http://example.jp/" + std::to_string(random() % 40); };
+    std::string page = "http://example.jp/start";
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned what = random() % 20;
+        if (what == 0) {
+            page = address();
+            run.links.beginPage(page);
+            seen = {page};
+        } else if (what == 1) {
+            const std::string target = address();
+            ASSERT_EQ(run.links.recordRedirect(page, target), seen.insert(target).second) << step;
+        } else {
+            const std::string target = address();
+            ASSERT_EQ(run.links.recordLink(page, LinkKind::Navigation, target, ""), seen.insert(target).second) << step;
+        }
+    }
 }
 
 TEST(LinkRecorder, ARedirectWritesANavigationPairAndAMarkedMapLine) {
