@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "common/text_hash.h"
@@ -16,13 +17,14 @@ namespace corvane {
 class IndexedStringList {
 public:
     IndexedStringList() = default;
-    // The slots point into the index, so a copy is rebuilt rather than
-    // copied member by member; a move keeps the map's nodes and stays valid.
+    // The index points at the keys' texts, so a copy is rebuilt rather than
+    // copied member by member.
     IndexedStringList(const IndexedStringList& other) { assign(other.toVector()); }
     IndexedStringList& operator=(const IndexedStringList& other) {
         if (this != &other) assign(other.toVector());
         return *this;
     }
+    // A move keeps the keys in place, so the index stays valid.
     IndexedStringList(IndexedStringList&&) noexcept = default;
     IndexedStringList& operator=(IndexedStringList&&) noexcept = default;
 
@@ -32,7 +34,7 @@ public:
     const std::string& front() const { return (*this)[0]; }
     const std::string& back() const { return *slots_.back(); }
 
-    bool contains(std::string_view text) const { return index_.find(text) != index_.end(); }
+    bool contains(std::string_view text) const { return find(text) != kNone; }
     // Position of the first entry equal to `text`.
     std::optional<std::size_t> indexOf(std::string_view text) const;
 
@@ -60,19 +62,46 @@ public:
     void assign(std::vector<std::string>&& entries);
 
 private:
-    struct Entry {
-        std::size_t first;  // absolute slot of the first occurrence
-        std::size_t count;
+    // A text of the list, stored once however often it occurs.
+    struct Key {
+        std::string text;
+        std::size_t count = 0;
     };
-    using Index = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+    // The index: open addressing over the texts' hashes. A bucket holds
+    // what a look-up needs (the text's bytes, its hash and its first
+    // position), so a hit touches the bucket and the text only.
+    struct Bucket {
+        const char* data = nullptr;  // null: free, or removed when `hash` is kRemoved
+        std::uint32_t size = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t first = 0;  // absolute slot of the first occurrence
+        std::uint32_t key = 0;    // in keys_
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kRemoved = 1;
 
     std::size_t absolute(std::size_t i) const { return base_ + head_ + i; }
-    void dropOccurrence(Index::iterator it, std::size_t slot);
+    static std::uint32_t hashOf(std::string_view text);
+    // The bucket holding `text`, or kNone.
+    std::size_t find(std::string_view text, std::uint32_t hash) const;
+    std::size_t find(std::string_view text) const { return find(text, hashOf(text)); }
+    // A bucket for a text not in the index (the table grown first if due).
+    std::size_t placeNew(std::uint32_t hash);
+    void rehash(std::size_t buckets);
+    // Adds one occurrence of `text` at absolute `slot`; its key's text.
+    const std::string* addOccurrence(std::string&& text, std::size_t slot);
+    void dropOccurrence(std::size_t bucket, std::size_t slot);
+    void eraseBucket(std::size_t bucket);
     void compact();
 
-    Index index_;
-    // Keys of the index, one per entry; map nodes never move, so the
-    // pointers stay valid and every text is stored once.
+    std::vector<Bucket> buckets_;  // a power of two in size, or empty
+    std::size_t live_ = 0;
+    std::size_t removed_ = 0;
+    // Keys never move (a deque grows at its end in place), so the buckets'
+    // data pointers and the slots stay valid; freed keys are reused.
+    std::deque<Key> keys_;
+    std::vector<std::uint32_t> freeKeys_;
+    // Keys' texts, one per entry.
     std::vector<const std::string*> slots_;
     std::size_t head_ = 0;  // slots before head_ were removed from the front
     std::size_t base_ = 0;  // absolute slot number of slots_[0]

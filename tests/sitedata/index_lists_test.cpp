@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,12 +24,15 @@ std::optional<std::size_t> naiveIndexOf(const Lines& v, const std::string& s) {
 
 // Random operations against a plain vector: few distinct texts, so
 // duplicates, removal of first occurrences and compaction all happen.
+// Short texts are kept inside their key, long ones outside it.
 TEST(IndexedStringList, AgreesWithAPlainListUnderRandomOperations) {
+  for (const std::string prefix : {"t", "http://example.jp/a/rather/long/path/t"}) {
+    SCOPED_TRACE(prefix);
     std::mt19937 random(7);
     IndexedStringList list;
     Lines model;
     for (int step = 0; step < 20000; ++step) {
-        const std::string text = "t" + std::to_string(random() % 40);
+        const std::string text = prefix + std::to_string(random() % 40);
         switch (random() % 7) {
         case 0:
         case 1: list.append(text); model.push_back(text); break;
@@ -68,7 +72,7 @@ TEST(IndexedStringList, AgreesWithAPlainListUnderRandomOperations) {
         }
         ASSERT_EQ(list.size(), model.size()) << step;
         for (int probe = 0; probe < 40; ++probe) {
-            const std::string p = "t" + std::to_string(probe);
+            const std::string p = prefix + std::to_string(probe);
             ASSERT_EQ(list.indexOf(p), naiveIndexOf(model, p)) << step << " " << p;
             ASSERT_EQ(list.contains(p), naiveIndexOf(model, p).has_value());
         }
@@ -76,6 +80,35 @@ TEST(IndexedStringList, AgreesWithAPlainListUnderRandomOperations) {
             ASSERT_EQ(list.toVector(), model) << step;
         }
     }
+  }
+}
+
+// Many distinct texts: the index grows, and removals leave room that later
+// texts take again, while every look-up still agrees with a plain map.
+TEST(IndexedStringList, GrowsAndReusesRemovedRoom) {
+    std::mt19937 random(11);
+    IndexedStringList list;
+    std::deque<std::string> model;
+    for (int step = 0; step < 60000; ++step) {
+        if (random() % 3 != 0 || model.empty()) {
+            const std::string text = "http://example.jp/" + std::to_string(random() % 30000);
+            if (!list.contains(text)) {
+                list.append(text);
+                model.push_back(text);
+            }
+        } else {
+            list.removeFirst();
+            model.pop_front();
+        }
+    }
+    ASSERT_EQ(list.size(), model.size());
+    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list.indexOf(model[i]), i) << model[i];
+    for (int n = 0; n < 30000; ++n) {
+        const std::string text = "http://example.jp/" + std::to_string(n);
+        ASSERT_EQ(list.contains(text), std::find(model.begin(), model.end(), text) != model.end()) << text;
+    }
+    IndexedStringList moved(std::move(list));
+    ASSERT_EQ(moved.indexOf(model.back()), model.size() - 1);
 }
 
 TEST(IndexedStringList, PositionsSurviveManyRemovalsFromTheFront) {
