@@ -149,7 +149,13 @@ public:
     void unpauseLocked(CurlHttpResponse* owner, CURL* easy) { postLocked({Op::Unpause, owner, easy, nullptr}); }
     // Resets the handle for the next request, or cleans it up, once it is
     // off the multi handle.
-    void dispose(CURL* easy, curl_slist* headers) { post({Op::Dispose, nullptr, easy, headers}); }
+    // Nothing waits for it: it waits for the thread's next turn instead of
+    // waking it (a wake-up per request is a system call and a switch).
+    void dispose(CURL* easy, curl_slist* headers) {
+        std::lock_guard lock(mutex);
+        commands_.push_back({Op::Dispose, nullptr, easy, headers});
+        ++posted_;
+    }
     // Returns once the transfer thread no longer touches the handle.
     void detach(CurlHttpResponse* owner, CURL* easy) {
         std::unique_lock lock(mutex);
