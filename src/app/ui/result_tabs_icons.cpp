@@ -17,13 +17,13 @@ QIcon ResultTabs::listIcon(int index) {
     const QString k = QString::fromStdString(key);
     if (const auto it = iconCache_.constFind(k); it != iconCache_.constEnd()) return *it;
     QIcon icon;
-    if (key == "exefile") {
+    if (key == kProgramImageKey) {
         icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    } else if (key == "Erratum") {
+    } else if (key == kErrorImageKey) {
         icon = QIcon::fromTheme(QStringLiteral("dialog-error"), style()->standardIcon(QStyle::SP_MessageBoxCritical));
-    } else if (key == "folder") {
+    } else if (key == kFolderImageKey) {
         icon = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
-    } else if (key == "server") {
+    } else if (key == kHostImageKey) {
         icon = QIcon::fromTheme(QStringLiteral("network-server"), style()->standardIcon(QStyle::SP_DriveNetIcon));
     } else if (key.size() > 1 && key[0] == '.') {
         // ".name_ico" keys hold a site's own icon picture.

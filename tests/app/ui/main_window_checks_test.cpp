@@ -49,6 +49,30 @@ void serve(test::LocalHttpServer& site, test::LocalHttpServer& other, int slow, 
     site.start();
 }
 
+// A shown window on a program folder of its own, answering every question
+// with the default; `crawl` starts a run of an address and counts its end.
+struct TestWindow {
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    MainWindow w{options()};
+    QSignalSpy ended{&w, &MainWindow::runEnded};
+
+    TestWindow() { w.show(); }
+    MainWindowOptions options() {
+        MainWindowOptions o;
+        o.folder = home.path();
+        o.prompter = &prompter;
+        return o;
+    }
+    void crawl(const std::string& address) {
+        w.addressBox()->setEditText(QString::fromStdString(address));
+        w.startCrawl();
+    }
+    std::string lastRunFile(const char* name) const {
+        return test::readFileBytes(home.path() / "_TemporaryData" / name);
+    }
+};
+
 std::size_t unchecked(const SiteModel& model) {
     std::size_t n = 0;
     for (const ExternalLink& l : model.externalLinks) n += l.status == "(unchecked)";
@@ -64,16 +88,11 @@ private slots:
         test::NoProxyEnv noProxy;
         test::LocalHttpServer site, other;
         serve(site, other, 12);
-        test::TempHome home;
-        test::ScriptedPrompter prompter;
-        MainWindowOptions o;
-        o.folder = home.path();
-        o.prompter = &prompter;
-        MainWindow w(std::move(o));
-        w.show();
-        QSignalSpy ended(&w, &MainWindow::runEnded);
-        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
-        w.startCrawl();
+        TestWindow t;
+        MainWindow& w = t.w;
+        test::ScriptedPrompter& prompter = t.prompter;
+        QSignalSpy& ended = t.ended;
+        t.crawl(site.url("/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QCOMPARE(w.model().externalLinks.size(), 14u);
         QVERIFY(w.recheckAction()->isEnabled());
@@ -132,7 +151,7 @@ private slots:
         };
         QVERIFY(!iconOf(other.url("/gone.html")).isNull());
         QVERIFY(iconOf(other.url("/gone.html")).cacheKey() != iconOf(other.url("/ok.html")).cacheKey());
-        const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
+        const std::string onDisk = t.lastRunFile("OuterList.cvx");
         QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
 
@@ -147,19 +166,13 @@ private slots:
         test::NoProxyEnv noProxy;
         test::LocalHttpServer site, other;
         serve(site, other, 3, 6);
-        test::TempHome home;
-        test::ScriptedPrompter prompter;
-        MainWindowOptions o;
-        o.folder = home.path();
-        o.prompter = &prompter;
-        MainWindow w(std::move(o));
-        w.show();
+        TestWindow t;
+        MainWindow& w = t.w;
         w.control().settings.checkExternalLinks = true;
         w.control().settings.checkHostPause = 0;
-        QSignalSpy ended(&w, &MainWindow::runEnded);
+        QSignalSpy& ended = t.ended;
         w.control().settings.fetchWindow = 1;
-        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
-        w.startCrawl();
+        t.crawl(site.url("/index.html"));
         // The run's rows show results as they come, before the run ends.
         SiteListModel* outer = w.listModel(ListTab::ExternalLinks);
         const auto statusShown = [outer](const QString& status) {
@@ -175,7 +188,7 @@ private slots:
         QCOMPARE(w.tabs()->currentWidget(), w.listTab(ListTab::ExternalLinks));
         QVERIFY(w.changeLog().contains(Change::ExternalLinks));
         QVERIFY(w.runnerAction()->isEnabled());
-        const std::string onDisk = test::readFileBytes(home.path() / "_TemporaryData" / "OuterList.cvx");
+        const std::string onDisk = t.lastRunFile("OuterList.cvx");
         QVERIFY(onDisk.find("HTTP/1.1 404 Not Found") != std::string::npos);
         QVERIFY(onDisk.find("(unchecked)") == std::string::npos);
     }
@@ -197,16 +210,11 @@ private slots:
             else res.set_content("<title>B</title>", "text/html");
         });
         site.start();
-        test::TempHome home;
-        test::ScriptedPrompter prompter;
-        MainWindowOptions o;
-        o.folder = home.path();
-        o.prompter = &prompter;
-        MainWindow w(std::move(o));
-        w.show();
-        QSignalSpy ended(&w, &MainWindow::runEnded);
-        w.addressBox()->setEditText(QString::fromStdString(site.url("/index.html")));
-        w.startCrawl();
+        TestWindow t;
+        MainWindow& w = t.w;
+        test::ScriptedPrompter& prompter = t.prompter;
+        QSignalSpy& ended = t.ended;
+        t.crawl(site.url("/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QCOMPARE(w.model().pages().size(), 3u);
 
