@@ -8,4 +8,8 @@ namespace corvane {
 // "%XX" with upper-case hex digits.
 std::string percentEncodeUnreserved(std::string_view text);
 
+// Every "%XX" with two hexadecimal digits becomes its byte; anything else,
+// a lone "%" too, stays as it is.
+std::string percentDecode(std::string_view text);
+
 }  // namespace corvane
