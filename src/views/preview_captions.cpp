@@ -71,10 +71,10 @@ std::string pageMenuHint(std::string_view title, std::string_view caption, bool 
     return hint;
 }
 
-std::vector<HistoryItem> historyItems(const std::vector<TravelEntry>& log) {
+std::vector<HistoryItem> historyItems(const std::vector<BrowserHistoryEntry>& log) {
     std::vector<HistoryItem> items;
     for (std::size_t i = 0; i < log.size() && items.size() < kHistoryLength; ++i) {
-        const TravelEntry& e = log[i];
+        const BrowserHistoryEntry& e = log[i];
         if (isBlankPage(e.address) || e.title == kWelcomeTitle) continue;
         HistoryItem item;
         item.title = e.title;

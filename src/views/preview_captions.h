@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/browser.h"
+
 // The preview's texts: captions and hints of the tab and its buttons, the
 // history drop-downs, zoom, text size and encoding menus, frame items and
 // where the page's site icon is looked for.
@@ -28,11 +30,6 @@ std::string pageMenuHint(std::string_view title, std::string_view caption, bool 
 
 // --- History -------------------------------------------------------------
 
-struct TravelEntry {
-    std::string title;
-    std::string address;
-};
-
 struct HistoryItem {
     std::string title;
     std::string text;  // "&" + index + " " + title, "&" in the title kept
@@ -46,7 +43,7 @@ inline constexpr std::size_t kHistoryLength = 10;
 // One direction of the travel log, nearest entry first, as its drop-down
 // lists it: blank and program pages and the welcome page are left out,
 // at most ten entries.
-std::vector<HistoryItem> historyItems(const std::vector<TravelEntry>& log);
+std::vector<HistoryItem> historyItems(const std::vector<BrowserHistoryEntry>& log);
 
 // "戻る" / title + " に戻る", "進む" / title + " に進む".
 std::string backHint(const std::vector<HistoryItem>& back);

@@ -179,7 +179,7 @@ TEST(PreviewCaptions, TabCaptionAndPageMenuHint) {
 }
 
 TEST(PreviewHistory, LeavesOutBlankAndWelcomePagesKeepsTenAndCountsRealSteps) {
-    std::vector<TravelEntry> log{
+    std::vector<BrowserHistoryEntry> log{
         {"about:blank", "about:blank"},
         {"A & B", "http://h/a.html#corvx_search=x"},
         {"Welcome to Corvane", "corvane://page/p1.html"},
