@@ -88,6 +88,8 @@ public:
     // 0 (smallest) to 4 (largest); 2 is the engine's normal size.
     virtual void setTextSize(int size) = 0;
     virtual int textSize() const = 0;
+    // The character set of pages that declare none; empty: detect it.
+    virtual void setDefaultTextEncoding(const std::string& charset) = 0;
     // Runs a script on the current document; its result as text (empty
     // when missing) reaches `done` on the window thread.
     virtual void evaluate(const std::string& script, std::function<void(const std::string&)> done) = 0;

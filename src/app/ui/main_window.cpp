@@ -328,8 +328,8 @@ void MainWindow::createCentre() {
     split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
 
-    for (BrowserWidget* b : {startBrowser(), previewBrowser()})
-        b->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
+    startBrowser()->onInternalMarker = [this](const std::string& marker) { handleMarker(marker); };
+    connectPreview();
 
     errorList()->setRecheckAction(recheckAction_);
     connect(redirectList(), &RedirectListView::targetNotFound, this, [this] {
@@ -433,7 +433,7 @@ void MainWindow::writeWelcomePage() {
     } catch (const std::exception&) {
         // An unreadable configuration lists no saved data.
     }
-    previewBrowser()->writePage(buildWelcomePage(saved));
+    previewPane()->writeProgramPage(buildWelcomePage(saved));
 }
 
 void MainWindow::writeCrawlingPage() {
@@ -446,7 +446,7 @@ void MainWindow::writeCrawlingPage() {
     const QUrl url(q(info.startAddress));
     info.host = u(url.host());
     info.proxyServer = control_->settings.proxyServer;
-    previewBrowser()->writePage(buildCrawlingPage(info));
+    previewPane()->writeProgramPage(buildCrawlingPage(info));
 }
 
 void MainWindow::handleMarker(const std::string& marker) {
@@ -592,6 +592,7 @@ void MainWindow::runNotStarted() {
     tabs_->runFinished();
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
+    siteListsChanged();
     for (QAction* a : {runner_, startMenu_}) a->setEnabled(true);
     skipMenu_->setEnabled(false);
     recheckAction_->setEnabled(!model_.errors.empty());
@@ -636,6 +637,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     addressBar_->showIndicator(restingIndicator(model_));
     folderPane_->setCrawlRunning(false);
     folderPane_->setModel(&model_);
+    siteListsChanged();
     // The start page is selected in the page list, which takes the tree along.
     if (const auto start = startPageIndex(model_, control_->startAddress())) {
         SiteListView* pages = listView(ListTab::Pages);

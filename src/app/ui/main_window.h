@@ -19,6 +19,8 @@
 #include "sitedata/site_model.h"
 #include "views/link_relations.h"
 #include "views/list_tab.h"
+#include "views/preview_sync.h"
+#include "views/ui/preview_pane.h"
 
 class QAction;
 class QComboBox;
@@ -117,6 +119,7 @@ public:
     QString progressText(int panel) const;
     BrowserWidget* startBrowser() const;
     BrowserWidget* previewBrowser() const;
+    PreviewPane* previewPane() const;
     QMenu* quickSettingsMenu() const { return quickMenu_; }
     // Shows or hides the menu bar; also from the tool bars' menu and Ctrl+M,
     // so that a hidden menu bar can be brought back.
@@ -217,6 +220,12 @@ private:
     void buildRestoreMenu();
     void fillListsFromModel();
     void connectFolderPane();
+    // main_window_preview.cpp
+    void connectPreview();
+    PreviewSettings previewSettings() const;
+    void previewPageShown(const QString& address, bool pageMenuShown);
+    // The site's lists changed: the preview's look-ups are built again.
+    void siteListsChanged() { previewIndexStale_ = true; }
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address or a local file in the preview tab; other
@@ -236,6 +245,8 @@ private:
     std::filesystem::path folder_;
     CommandLine commandLine_;
     SiteModel model_;
+    PreviewSiteIndex previewIndex_;
+    bool previewIndexStale_ = true;
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     Prompter* prompter_ = nullptr;
     std::unique_ptr<CrawlObserverAdapter> adapter_;

@@ -279,6 +279,7 @@ void MainWindow::applyRefresh() {
     // Rows went and folders with them: every view reads the data again.
     tabs_->fillFromModel();
     if (report.foldersRemoved > 0) folderPane_->setModel(&model_);
+    siteListsChanged();
     (list == RefreshList::Pages ? control_->busy.pageRefresh : control_->busy.resourceRefresh) = false;
     pageList()->setRefreshing(false);
     resourceList()->setRefreshing(false);

@@ -26,15 +26,6 @@ std::optional<LinkLookupFailure> MainWindow::prepareLinkData() {
     return prepareLinkMapText(model_, false, model_.identity.currentDataFolder);
 }
 
-void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
-    // Web addresses and local files; anything else is not a page to show.
-    std::string target = address;
-    if (address.starts_with('/')) target = addressUrl(address).toString(QUrl::FullyEncoded).toStdString();
-    else if (!address.starts_with("http://") && !address.starts_with("https://")) return;
-    tabs_->setCurrentWidget(tabs_->previewTab());
-    previewBrowser()->navigate({target, {}, referrer, {}});
-}
-
 void MainWindow::openElsewhere(const std::string& address) {
     if (openWithDesktop(address)) return;
     prompter_->ask(PromptRequest{"次のアドレスを開くアプリケーションが見つかりません。\n" + displayAddress(address), "",

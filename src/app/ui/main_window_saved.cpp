@@ -271,7 +271,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     };
     loading_->detailed = !savedList_ || savedList_->detailedLoading();
     for (QAction* a : {runner_, startMenu_, saveAction_, overwriteAction_}) a->setEnabled(false);
-    previewBrowser()->writePage(buildOpeningPage());
+    previewPane()->writeProgramPage(buildOpeningPage());
     // The lists keep showing the open data until the new data is complete.
     SiteModel loaded;
     loaded.identity = model_.identity;
@@ -327,6 +327,7 @@ void MainWindow::fillListsFromModel() {
     crawlStatus_->takeCounts(listCounts(model_));
     tabs_->fillFromModel();
     folderPane_->setModel(&model_);
+    siteListsChanged();
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include "views/ui/error_list_view.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/page_list_view.h"
+#include "views/ui/preview_pane.h"
 #include "views/ui/redirect_list_view.h"
 #include "views/ui/resource_list_view.h"
 #include "views/ui/site_list_view.h"
@@ -30,6 +31,9 @@ constexpr CountedList kCountOf[5] = {CountedList::Pages, CountedList::Resources,
 
 }  // namespace
 
+QWidget* ResultTabs::previewTab() const { return preview_; }
+BrowserWidget* ResultTabs::previewBrowser() const { return preview_->browser(); }
+
 ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const CrawlStatusBar& counts,
                        const BrowserFactory& browserFactory, QWidget* parent)
     : QTabWidget(parent), control_(control), model_(model), counts_(counts) {
@@ -41,13 +45,11 @@ ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const Craw
         return new TextBrowserWidget(parent);
     };
     // The preview comes first, then the start page, then the lists.
-    previewTab_ = new QWidget(this);
-    auto* pl = new QVBoxLayout(previewTab_);
-    pl->setContentsMargins(0, 0, 0, 0);
-    viewer_ = makeBrowser(previewTab_);
-    viewer_->setObjectName(QStringLiteral("Viewer"));
-    pl->addWidget(viewer_);
-    addTab(previewTab_, QStringLiteral("プレビュー"));
+    preview_ = new PreviewPane(makeBrowser(this), this);
+    addTab(preview_, QStringLiteral("プレビュー"));
+    connect(preview_, &PreviewPane::captionChanged, this,
+            [this](const QString& caption) { setTabText(indexOf(preview_), caption); });
+    connect(preview_, &PreviewPane::iconChanged, this, [this](const QIcon& icon) { setTabIcon(indexOf(preview_), icon); });
 
     startTab_ = new QWidget(this);
     startTab_->setObjectName(QStringLiteral("StartPage"));

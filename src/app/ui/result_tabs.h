@@ -23,6 +23,7 @@ class ResourceListView;
 class ExternalLinkListView;
 class ErrorListView;
 class RedirectListView;
+class PreviewPane;
 class SiteListModel;
 class SiteListView;
 
@@ -46,9 +47,10 @@ public:
     ErrorListView* errorList() const;
     RedirectListView* redirectList() const;
     QWidget* startTab() const { return startTab_; }
-    QWidget* previewTab() const { return previewTab_; }
+    QWidget* previewTab() const;
+    PreviewPane* previewPane() const { return preview_; }
     BrowserWidget* startBrowser() const { return repp_; }
-    BrowserWidget* previewBrowser() const { return viewer_; }
+    BrowserWidget* previewBrowser() const;
     // The window places it under the tabs and the folder pane.
     QLabel* listStatusLine() const { return statusBar1_; }
 
@@ -89,9 +91,8 @@ private:
     const SiteModel& model_;
     const CrawlStatusBar& counts_;
     QWidget* startTab_ = nullptr;
-    QWidget* previewTab_ = nullptr;
+    PreviewPane* preview_ = nullptr;
     BrowserWidget* repp_ = nullptr;
-    BrowserWidget* viewer_ = nullptr;
     std::array<SiteListView*, 5> lists_{};
     SiteModel runLists_;
     bool listsFollowRun_ = false;

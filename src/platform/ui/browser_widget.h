@@ -37,6 +37,8 @@ public:
     int setZoom(int percent) override;
     void setTextSize(int size) override { textSize_ = size < 0 ? 0 : (size > 4 ? 4 : size); }
     int textSize() const override { return textSize_; }
+    void setDefaultTextEncoding(const std::string& charset) override { encoding_ = charset; }
+    const std::string& defaultTextEncoding() const { return encoding_; }
     void evaluate(const std::string& script, std::function<void(const std::string&)> done) override;
     void documentSource(std::function<void(const std::string&)> done) override;
     std::vector<BrowserHistoryEntry> backHistory(std::size_t limit) const override;
@@ -74,6 +76,7 @@ private:
     std::vector<Entry> log_;
     std::size_t current_ = 0;  // index into log_ when it is not empty
     std::string lastPage_;
+    std::string encoding_;
     NavigateRequest lastRequest_;
     DownloadControl control_;
     BrowserCommandState lastState_;

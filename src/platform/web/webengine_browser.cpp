@@ -301,6 +301,9 @@ public:
         page_->settings()->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedFontSizes[textSize_]);
     }
     int textSize() const override { return textSize_; }
+    void setDefaultTextEncoding(const std::string& charset) override {
+        page_->settings()->setDefaultTextEncoding(q(charset));
+    }
 
     void evaluate(const std::string& script, std::function<void(const std::string&)> done) override {
         page_->runJavaScript(q(script), [done](const QVariant& v) {

@@ -1,0 +1,117 @@
+#include <QCursor>
+#include <QMenu>
+#include <QUrl>
+
+#include "app/ui/main_window.h"
+#include "app/ui/result_tabs.h"
+#include "app/ui/saved_data_windows.h"
+#include "platform/ui/desktop_open.h"
+#include "url/url_encoding.h"
+#include "views/ui/external_link_list_view.h"
+#include "views/ui/folder_pane.h"
+#include "views/ui/link_relation_menus.h"
+#include "views/ui/redirect_list_view.h"
+#include "views/ui/site_list_view.h"
+
+// The preview in the window: what it is told of the settings, and the
+// page it shows tied back to the tree, the file list and the lists.
+namespace corvane {
+
+PreviewPane* MainWindow::previewPane() const { return tabs_->previewPane(); }
+
+PreviewSettings MainWindow::previewSettings() const {
+    const Settings& s = control_->settings;
+    PreviewSettings p;
+    p.startAddress = control_->startAddress();
+    p.userAgent = s.userAgent;
+    p.localIndex = s.localIndex;
+    p.popupBlocking = s.popupBlock;
+    p.checkNewWindow = s.checkNewWindow;
+    p.offline = control_->offline;
+    p.loadingSiteData = loading_ && loading_->isVisible();
+    // The values of the address box belong to the start address only when it shows it.
+    if (!p.startAddress.empty() && encodeAddress(control_->requestedAddress) == p.startAddress) {
+        p.startPostData = control_->site.postData;
+        p.credentials = {p.startAddress, control_->site.userName, control_->site.password};
+    }
+    return p;
+}
+
+void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
+    // Web addresses and local files; anything else is not a page to show.
+    std::string target = address;
+    if (address.starts_with('/')) target = addressUrl(address).toString(QUrl::FullyEncoded).toStdString();
+    else if (!address.starts_with("http://") && !address.starts_with("https://") && !address.starts_with("file:")) return;
+    std::string from = referrer;
+    if (from.empty() && !control_->crawlRunning() && !prepareLinkData()) {
+        // The first page that links to it, as a browser following that link would send.
+        const LinkFromResult pages = findLinkingPages(model_, address, {false, 1});
+        if (!pages.pages.empty()) from = pages.pages.front().address;
+    }
+    PreviewPane* pane = previewPane();
+    pane->setSettings(previewSettings());
+    tabs_->setCurrentWidget(pane);
+    const int start = tabs_->indexOf(tabs_->startTab());
+    if (tabs_->tabText(start) == QStringLiteral("準備完了")) tabs_->setTabVisible(start, false);
+    pane->show(target, from);
+}
+
+void MainWindow::connectPreview() {
+    PreviewPane* pane = previewPane();
+    pane->setSettings(previewSettings());
+    connect(pane, &PreviewPane::pageShown, this, &MainWindow::previewPageShown);
+    connect(pane, &PreviewPane::markerReceived, this, [this](const QString& m) { handleMarker(m.toStdString()); });
+    connect(pane, &PreviewPane::openElsewhereRequested, this, [this](const QString& a) {
+        const std::string address = a.toStdString();
+        // Only web addresses leave the program.
+        if (address.starts_with("http://") || address.starts_with("https://")) openElsewhere(address);
+    });
+    connect(pane, &PreviewPane::linkFromRequested, this, [this](const QString& address) {
+        if (control_->crawlRunning()) return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        makeLinkFromSubmenu(menu, model_, address.toStdString(), linkMenuHandler());
+        menu->popup(QCursor::pos());
+    });
+    connect(pane, &PreviewPane::siteIndicatorClicked, this, [this](const QString& caption) {
+        SiteListView* list = caption == QString::fromUtf8(kRedirectedPage) ? static_cast<SiteListView*>(redirectList())
+                                                                         : static_cast<SiteListView*>(externalLinkList());
+        tabs_->setTabVisible(tabs_->indexOf(list), true);
+        tabs_->setCurrentWidget(list);
+        list->setFocus();
+    });
+}
+
+void MainWindow::previewPageShown(const QString& address, bool pageMenuShown) {
+    PreviewPane* pane = previewPane();
+    // The crawler owns the model while it runs.
+    if (control_->crawlRunning() || !folderPane_->isVisible()) {
+        pane->setSiteIndicator({}, {});
+        folderPane_->setDimmed(false);
+        return;
+    }
+    if (previewIndexStale_) {
+        previewIndex_.build(model_);
+        previewIndexStale_ = false;
+    }
+    const std::string page = address.toStdString();
+    const SiteSync sync = syncSite(folderPane_->listing(), previewIndex_, page, pageMenuShown);
+    switch (sync.kind) {
+    case SiteSync::Kind::InSite:
+        if (!sync.fileItem || !folderPane_->selectAddress(page)) folderPane_->selectFolder(sync.folderIndex);
+        break;
+    case SiteSync::Kind::External:
+    case SiteSync::Kind::Redirect: {
+        SiteListView* list = sync.kind == SiteSync::Kind::External ? static_cast<SiteListView*>(externalLinkList())
+                                                                   : static_cast<SiteListView*>(redirectList());
+        if (const auto row = list->model()->rowOf(sync.row)) list->selectRow(*row);
+        break;
+    }
+    default: break;
+    }
+    pane->setSiteIndicator(QString::fromStdString(sync.indicator), QString::fromStdString(sync.indicatorHint));
+    DimRules dim{control_->settings.showOutOfSite, false, pane->popupBarShown()};
+    folderPane_->setDimmed(pageMenuShown && dimFolderViews(model_, page, dim));
+}
+
+}  // namespace corvane

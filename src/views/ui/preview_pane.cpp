@@ -1,0 +1,683 @@
+#include "views/ui/preview_pane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/json_string.h"
+#include "platform/internal_pages.h"
+#include "url/url_encoding.h"
+#include "views/page_edit.h"
+#include "views/preview_captions.h"
+#include "views/preview_navigation.h"
+
+namespace corvane {
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string u(const QString& s) { return s.toStdString(); }
+
+// How far the history drop-downs look into the travel log before leaving
+// out blank and program pages.
+constexpr std::size_t kTravelLookahead = 50;
+
+// Frames of the page and of its frames, same origin only (others read as
+// empty): name, address and title each.
+constexpr const char* kFramesScript = R"JS((function () {
+  var out = [];
+  function visit(win, depth) {
+    for (var i = 0; i < win.frames.length; ++i) {
+      var f = win.frames[i], name = '', href = '', title = '';
+      try { name = f.name; href = f.location.href; title = f.document.title; } catch (e) {}
+      out.push([name, href, title]);
+      if (depth === 0) visit(f, 1);
+    }
+  }
+  if (document.getElementsByTagName('FRAMESET').length > 0) visit(window, 0);
+  return JSON.stringify(out);
+})())JS";
+
+// The label in each frame: built with DOM calls, never from markup.
+std::string frameLabelScript(const std::string& suffix) {
+    return "(function () { var suffix = " + jsonStringLiteral(suffix) + R"JS(;
+  function label(win) {
+    var doc, body;
+    try { doc = win.document; body = doc.body; } catch (e) { return; }
+    if (!body || doc.getElementById('CORVX')) return;
+    var div = doc.createElement('DIV');
+    div.id = 'CORVX';
+    div.style.cssText = 'position:absolute;left:0;top:0;z-index:100;';
+    div.setAttribute('contenteditable', 'false');
+    var a = doc.createElement('A');
+    a.setAttribute('style', 'color:blue;text-decoration:none;background-color:white;font-size:8pt;border:ridge thin blue;');
+    a.href = win.location.href;
+    a.target = '_top';
+    a.title = win.location.href + suffix;
+    a.textContent = 'フレーム "' + win.name + '"';
+    div.appendChild(a);
+    body.insertBefore(div, body.firstChild);
+  }
+  function visit(win, depth) {
+    for (var i = 0; i < win.frames.length; ++i) { label(win.frames[i]); if (depth === 0) visit(win.frames[i], 1); }
+  }
+  if (document.getElementsByTagName('FRAMESET').length > 0) visit(window, 0);
+  return 1;
+})())JS";
+}
+
+// Splits the frames script's JSON answer: [["name","href","title"], ...].
+std::vector<std::array<std::string, 3>> parseFrames(const std::string& json) {
+    std::vector<std::array<std::string, 3>> frames;
+    std::array<std::string, 3> current;
+    std::size_t field = 0;
+    bool inString = false;
+    std::string text;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\' && i + 1 < json.size()) {
+                const char e = json[++i];
+                if (e == 'n') text += '\n';
+                else if (e == 't') text += '\t';
+                else if (e == 'u' && i + 4 < json.size()) {
+                    const unsigned cp = std::stoul(json.substr(i + 1, 4), nullptr, 16);
+                    i += 4;
+                    // Basic plane only: enough for names, addresses and titles here.
+                    if (cp < 0x80) text += static_cast<char>(cp);
+                    else if (cp < 0x800) {
+                        text += static_cast<char>(0xC0 | (cp >> 6));
+                        text += static_cast<char>(0x80 | (cp & 0x3F));
+                    } else {
+                        text += static_cast<char>(0xE0 | (cp >> 12));
+                        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                        text += static_cast<char>(0x80 | (cp & 0x3F));
+                    }
+                } else text += e;
+            } else if (c == '"') {
+                inString = false;
+                if (field < 3) current[field] = text;
+                ++field;
+            } else {
+                text += c;
+            }
+        } else if (c == '"') {
+            inString = true;
+            text.clear();
+        } else if (c == ']' && field > 0) {
+            frames.push_back(current);
+            current = {};
+            field = 0;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+PreviewPane::PreviewPane(BrowserWidget* browser, QWidget* parent) : QWidget(parent), browser_(browser) {
+    setObjectName(QStringLiteral("Preview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolBar();
+    layout->addWidget(toolBar_);
+    createPopupBar();
+    layout->addWidget(popupBar_);
+    browser_->setParent(this);
+    browser_->setObjectName(QStringLiteral("Viewer"));
+    layout->addWidget(browser_, 1);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("StatusText"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setMinimumWidth(1);
+    layout->addWidget(status_);
+    connectBrowser();
+    // Clicks and keys inside the browser allow a pop-up until the next page.
+    for (QWidget* w : browser_->findChildren<QWidget*>()) w->installEventFilter(this);
+    browser_->installEventFilter(this);
+}
+
+void PreviewPane::createToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("PreviewToolBar"));
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto style = QApplication::style();
+
+    auto historyButton = [this](const QString& text, const QString& name, QStyle::StandardPixmap icon, QMenu*& menu,
+                                bool back) {
+        auto* b = new QToolButton(toolBar_);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(text);
+        b->setIcon(QApplication::style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        menu = new QMenu(b);
+        b->setMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, back] { fillHistoryMenu(menu, back); });
+        b->setEnabled(false);
+        toolBar_->addWidget(b);
+        return b;
+    };
+    backButton_ = historyButton(QStringLiteral("戻る"), QStringLiteral("BackButton"), QStyle::SP_ArrowBack, backMenu_, true);
+    connect(backButton_, &QToolButton::clicked, this, &PreviewPane::back);
+    forwardButton_ =
+        historyButton(QStringLiteral("進む"), QStringLiteral("ForwardButton"), QStyle::SP_ArrowForward, forwardMenu_, false);
+    connect(forwardButton_, &QToolButton::clicked, this, &PreviewPane::forward);
+
+    homeAction_ = toolBar_->addAction(style->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("スタートアドレスに戻る"),
+                                      this, &PreviewPane::home);
+    homeAction_->setObjectName(QStringLiteral("HomeButton"));
+    homeAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    homeAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    homeAction_->setEnabled(false);
+    reloadAction_ = toolBar_->addAction(style->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("再読込"), this,
+                                        [this] { browser_->command(BrowserCommand::Refresh); });
+    reloadAction_->setObjectName(QStringLiteral("NewBtn"));
+    stopAction_ = toolBar_->addAction(style->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("中止"), this, [this] {
+        if (!page_.empty()) browser_->command(BrowserCommand::Stop);
+    });
+    stopAction_->setObjectName(QStringLiteral("StopButton"));
+    for (QAction* a : {homeAction_, reloadAction_, stopAction_})
+        if (auto* b = qobject_cast<QToolButton*>(toolBar_->widgetForAction(a))) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    zoomButton_ = new QToolButton(toolBar_);
+    zoomButton_->setObjectName(QStringLiteral("ZoomButton"));
+    zoomButton_->setText(QString::fromStdString(zoomCaption(zoom_)));
+    zoomButton_->setToolTip(QStringLiteral("ズーム率の設定"));
+    zoomButton_->setPopupMode(QToolButton::InstantPopup);
+    zoomMenu_ = new QMenu(QStringLiteral("ズーム(&Z)"), zoomButton_);
+    for (int z : kZoomChoices)
+        zoomMenu_->addAction(QString::number(z) + QStringLiteral("%"), this, [this, z] { applyZoom(zoomChoice(z)); });
+    zoomMenu_->addSeparator();
+    zoomMenu_->addAction(QStringLiteral("－10%"), this, [this] { applyZoom(zoomStep(zoom_, -10)); });
+    zoomMenu_->addAction(QStringLiteral("＋10%"), this, [this] { applyZoom(zoomStep(zoom_, 10)); });
+    zoomButton_->setMenu(zoomMenu_);
+    toolBar_->addWidget(zoomButton_);
+
+    printButton_ = new QToolButton(toolBar_);
+    printButton_->setObjectName(QStringLiteral("PrintBtn"));
+    printButton_->setText(QStringLiteral("印刷"));
+    printButton_->setToolTip(QStringLiteral("印刷"));
+    printButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    printButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* printMenu = new QMenu(printButton_);
+    printMenu->addAction(QStringLiteral("ページ設定(&U)..."), this, [this] { browser_->command(BrowserCommand::PageSetup); });
+    QAction* print = printMenu->addAction(QStringLiteral("印刷(&P)..."), this, [this] { browser_->command(BrowserCommand::Print); });
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    print->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(print);
+    printMenu->addAction(QStringLiteral("印刷プレビュー(&V)..."), this, [this] { browser_->command(BrowserCommand::PrintPreview); });
+    printButton_->setMenu(printMenu);
+    auto* find = new QAction(QStringLiteral("このページの検索(&K)"), this);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QAction::triggered, this, [this] { browser_->command(BrowserCommand::Find); });
+    addAction(find);
+    connect(printButton_, &QToolButton::clicked, this, [this] { browser_->command(BrowserCommand::Print); });
+    printButton_->setEnabled(false);
+    toolBar_->addWidget(printButton_);
+
+    siteIndicator_ = new QToolButton(toolBar_);
+    siteIndicator_->setObjectName(QStringLiteral("SiteIndicator"));
+    siteIndicator_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    siteIndicator_->setStyleSheet(QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }"));
+    connect(siteIndicator_, &QToolButton::clicked, this, [this] { emit siteIndicatorClicked(siteIndicator_->text()); });
+    siteIndicatorAction_ = toolBar_->addWidget(siteIndicator_);
+    siteIndicatorAction_->setVisible(false);
+
+    pageButton_ = new QToolButton(toolBar_);
+    pageButton_->setObjectName(QStringLiteral("IEButton"));
+    pageButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    pageButton_->setPopupMode(QToolButton::InstantPopup);
+    pageButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    pageButton_->setMinimumWidth(40);
+    pageMenu_ = new QMenu(pageButton_);
+    pageMenu_->setObjectName(QStringLiteral("MenuA"));
+    QAction* source = pageMenu_->addAction(QStringLiteral("ソース + リンク先一覧(&S)"));
+    source->setEnabled(false);  // the source view is not built yet
+    pageMenu_->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this] { emit linkFromRequested(pageAddress()); });
+    QMenu* options = pageMenu_->addMenu(QStringLiteral("オプション(&O)"));
+    options->addAction(QStringLiteral("ページのアドレスをコピー(&C)"), this,
+                       [this] { QApplication::clipboard()->setText(q(displayAddress(page_))); });
+    options->addAction(QStringLiteral("このページをスタートアドレスに指定(&S)..."))->setEnabled(false);
+    options->addAction(QStringLiteral("このページを外部ブラウザで開く(&O)"), this,
+                       [this] { emit openElsewhereRequested(pageAddress()); });
+    pageMenu_->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+    pageMenu_->addSeparator();
+    pageButton_->setMenu(pageMenu_);
+    pageButtonAction_ = toolBar_->addWidget(pageButton_);
+    pageButtonAction_->setVisible(false);
+
+    resizeButton_ = new QToolButton(toolBar_);
+    resizeButton_->setObjectName(QStringLiteral("ResizeBtn"));
+    resizeButton_->setIcon(style->standardIcon(QStyle::SP_TitleBarMaxButton));
+    resizeButton_->setToolTip(QStringLiteral("最大化"));
+    connect(resizeButton_, &QToolButton::clicked, this, [this] {
+        maximised_ = !maximised_;
+        resizeButton_->setIcon(QApplication::style()->standardIcon(maximised_ ? QStyle::SP_TitleBarNormalButton
+                                                                              : QStyle::SP_TitleBarMaxButton));
+        resizeButton_->setToolTip(maximised_ ? QStringLiteral("元に戻す（縮小）") : QStringLiteral("最大化"));
+        emit maximiseRequested(maximised_);
+    });
+    toolBar_->addWidget(resizeButton_);
+}
+
+void PreviewPane::createPopupBar() {
+    popupBar_ = new QFrame(this);
+    popupBar_->setObjectName(QStringLiteral("PPBlocker"));
+    popupBar_->setFrameShape(QFrame::StyledPanel);
+    popupBar_->setAutoFillBackground(true);
+    QPalette p = popupBar_->palette();
+    p.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+    p.setColor(QPalette::WindowText, Qt::black);
+    popupBar_->setPalette(p);
+    auto* l = new QHBoxLayout(popupBar_);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->addWidget(new QLabel(q(kPopupBarCaption), popupBar_), 1);
+    auto* info = new QPushButton(QStringLiteral("１．URLを表示"), popupBar_);
+    connect(info, &QPushButton::clicked, this, [this] {
+        QMessageBox::information(this, q(kPopupInfoTitle), q(blockedPopupInfo(blocked_)));
+    });
+    l->addWidget(info);
+    showPopupButton_ = new QPushButton(QStringLiteral("２．ポップアップを表示"), popupBar_);
+    connect(showPopupButton_, &QPushButton::clicked, this, [this] {
+        const std::string address = blocked_;
+        popupBar_->hide();
+        show(address, {});
+    });
+    l->addWidget(showPopupButton_);
+    // Last in the row, so it stays at the right edge.
+    auto* close = new QToolButton(popupBar_);
+    close->setText(QStringLiteral("×"));
+    close->setToolTip(QStringLiteral("このバーを閉じる"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, popupBar_, &QWidget::hide);
+    l->addWidget(close);
+    popupBar_->hide();
+}
+
+void PreviewPane::connectBrowser() {
+    browser_->onBeforeNavigate = [this](const BrowserNavigation& n) { return beforeNavigate(n); };
+    browser_->onDocumentComplete = [this](const std::string& a) { documentComplete(a); };
+    browser_->onNavigationError = [this](const std::string& a, int status) { navigationFailed(a, status); };
+    browser_->onNewWindow = [this](const std::string& a, bool gesture) { newWindow(a, gesture); };
+    browser_->onStatusText = [this](const std::string& text) {
+        if (browser_->designMode()) return;
+        status_->setText(q(previewStatusText(text)));
+        emit statusTextChanged(status_->text());
+    };
+    browser_->onCommandState = [this](const BrowserCommandState& s) {
+        backButton_->setEnabled(s.back);
+        forwardButton_->setEnabled(s.forward);
+        reloadAction_->setEnabled(!s.busy);
+    };
+    browser_->onInternalMarker = [this](const std::string& marker) {
+        const PreviewNavigation n =
+            previewNavigation(std::string(kInternalPagePrefix) + marker, {settings_.loadingSiteData, true, settings_.localIndex});
+        if (n.kind == PreviewNavigation::Kind::OpenSettings) emit settingsRequested();
+        else if (n.kind == PreviewNavigation::Kind::GoBack) back();
+        else emit markerReceived(q(marker));
+    };
+    browser_->onAuthentication = [this](const std::string& address) -> std::optional<BrowserCredentials> {
+        const NavigationErrorAction a = navigationErrorAction(401, address, settings_.credentials, authAnswered_);
+        if (a.kind != NavigationErrorAction::Kind::RetryWithAuthorization) return std::nullopt;
+        authAnswered_ = true;
+        return BrowserCredentials{settings_.credentials.userName, settings_.credentials.password};
+    };
+    browser_->onContextMenu = [this](const BrowserContext& c) {
+        QMenu* menu = buildContextMenu(c);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(browser_->mapToGlobal(QPoint(c.x, c.y)));
+    };
+}
+
+void PreviewPane::show(const std::string& address, const std::string& referrer) {
+    const std::string target = previewShowAddress(address, settings_.localIndex);
+    DownloadControl control;
+    control.offline = settings_.offline;
+    browser_->setDownloadControl(control);
+    NavigateRequest request;
+    request.address = target;
+    if (!settings_.startPostData.empty() && target == settings_.startAddress) {
+        request.postData = settings_.startPostData;
+    } else {
+        request.userAgent = settings_.userAgent;
+        request.referer = referrer.empty() ? settings_.startAddress : referrer;
+        if (request.referer == target) request.referer.clear();
+    }
+    programNavigation_ = true;
+    lastRequested_ = target;
+    browser_->navigate(request);
+}
+
+void PreviewPane::writeProgramPage(const std::string& html) {
+    programNavigation_ = false;
+    browser_->writePage(html);
+}
+
+bool PreviewPane::beforeNavigate(const BrowserNavigation& navigation) {
+    PreviewNavigationState state{settings_.loadingSiteData, isInternalAddress(navigation.sourcePage), settings_.localIndex};
+    const PreviewNavigation n = previewNavigation(navigation.address, state);
+    if (n.kind == PreviewNavigation::Kind::Cancel) return false;
+    leaveEditMode();
+    popupBar_->hide();
+    blocked_.clear();
+    switch (n.kind) {
+    case PreviewNavigation::Kind::OpenSettings: emit settingsRequested(); return false;
+    case PreviewNavigation::Kind::GoBack: QTimer::singleShot(0, this, &PreviewPane::back); return false;
+    case PreviewNavigation::Kind::ShowLocalIndex: {
+        const std::string address = n.address;
+        QTimer::singleShot(0, this, [this, address] { show(address, {}); });
+        return false;
+    }
+    default: break;
+    }
+    if (navigation.kind != NavigationKind::Redirect && navigation.kind != NavigationKind::Reload) authAnswered_ = false;
+    return true;
+}
+
+void PreviewPane::navigationFailed(const std::string& address, int status) {
+    const NavigationErrorAction a = navigationErrorAction(status, address, {}, true);
+    if (a.kind == NavigationErrorAction::Kind::Ignore) return;
+    failedAddress_ = address;
+    userAllowed_ = true;
+    // Written into the failed document, so the travel log keeps the
+    // address and going back does not land on it again.
+    const std::string page = previewErrorPage(address, status);
+    browser_->evaluate("document.open();document.write(" + jsonStringLiteral(page) + ");document.close();1",
+                       [this, page](const std::string& result) {
+                           if (result != "1") writeProgramPage(page);
+                       });
+    page_ = address;
+    caption_ = q(kErrorPageTitle);
+    emit captionChanged(caption_);
+}
+
+void PreviewPane::newWindow(const std::string& address, bool userGesture) {
+    PopupRules rules{settings_.popupBlocking, userGesture || userAllowed_, settings_.checkNewWindow};
+    switch (popupAction(address, rules)) {
+    case PopupAction::ShowInPreview: show(address, {}); break;
+    case PopupAction::OpenElsewhere: emit openElsewhereRequested(q(address)); break;
+    case PopupAction::Block:
+        blocked_ = blockedPopupAddress(address);
+        showPopupButton_->setEnabled(canShowBlockedPopup(address));
+        popupBar_->show();
+        QApplication::beep();
+        break;
+    case PopupAction::Drop: break;
+    }
+}
+
+void PreviewPane::documentComplete(const std::string& address) {
+    userAllowed_ = false;
+    if (address == failedAddress_) {
+        // The error page written over a failed one: nothing of the site to show.
+        failedAddress_.clear();
+    }
+    page_ = previewPageAddress(address);
+    const bool menu = programNavigation_ && !isBlankPage(page_);
+    pageButtonAction_->setVisible(menu);
+    styleSheetsOff_ = false;
+    imagesCleared_ = false;
+    reloadAction_->setEnabled(true);
+    const std::string title = browser_->title();
+    if (menu) {
+        pageButton_->setText(q(literalMnemonic(withoutSearchMark(page_))));
+        printButton_->setEnabled(true);
+        homeAction_->setEnabled(!settings_.startAddress.empty() && page_ != settings_.startAddress);
+        caption_ = q(previewTabCaption(title, page_));
+        pageButton_->setToolTip(q(pageMenuHint(title, page_, false)));
+        buildFrameItems();
+        browser_->setZoom(zoom_);
+    } else {
+        homeAction_->setEnabled(false);
+        printButton_->setEnabled(false);
+        caption_ = QStringLiteral("プレビュー");
+    }
+    emit captionChanged(caption_);
+    refreshHistory();
+    emit pageShown(q(page_), menu);
+}
+
+void PreviewPane::buildFrameItems() {
+    // Items after the fixed five and the separator belong to the last page.
+    const QList<QAction*> actions = pageMenu_->actions();
+    for (qsizetype i = 6; i < actions.size(); ++i) {
+        pageMenu_->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    const std::string page = page_;
+    browser_->evaluate(kFramesScript, [this, page](const std::string& json) {
+        if (page != page_) return;
+        const auto frames = parseFrames(json);
+        if (frames.empty()) return;
+        lastRequested_ = frames.front()[1];
+        pageButton_->setToolTip(q(pageMenuHint(browser_->title(), page_, true)));
+        for (const auto& [name, href, title] : frames) {
+            if (href.empty() || href == page_) continue;
+            const std::string address = encodeAddress(href);
+            QMenu* item = pageMenu_->addMenu(q(literalMnemonic(frameItemCaption(name, address))));
+            item->setToolTip(q(title));
+            item->setToolTipsVisible(true);
+            item->addAction(QStringLiteral("フレーム解除(&D)"), this, [this, address] { show(address, {}); });
+            item->addAction(QStringLiteral("ソース + リンク先一覧(&S)"))->setEnabled(false);
+            item->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this, address] { emit linkFromRequested(q(address)); });
+            item->addAction(QStringLiteral("このページを外部ブラウザで開く(&O)"), this,
+                            [this, address] { emit openElsewhereRequested(q(address)); });
+            item->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+        }
+        browser_->evaluate(frameLabelScript(std::string(kFrameLabelTitleSuffix)), nullptr);
+    });
+}
+
+void PreviewPane::refreshHistory() {
+    const auto back = historyItems(browser_->backHistory(kTravelLookahead));
+    const auto forward = historyItems(browser_->forwardHistory(kTravelLookahead));
+    backButton_->setEnabled(!back.empty());
+    forwardButton_->setEnabled(!forward.empty());
+    backButton_->setToolTip(q(backHint(back)));
+    forwardButton_->setToolTip(q(forwardHint(forward)));
+}
+
+void PreviewPane::fillHistoryMenu(QMenu* menu, bool back) {
+    menu->clear();
+    const auto items = historyItems(back ? browser_->backHistory(kTravelLookahead) : browser_->forwardHistory(kTravelLookahead));
+    for (const HistoryItem& item : items) {
+        QAction* a = menu->addAction(q(item.text));
+        a->setToolTip(q(item.hint));
+        if (item.home) a->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon));
+        const int steps = back ? -item.steps : item.steps;
+        connect(a, &QAction::triggered, this, [this, steps] {
+            leaveEditMode();
+            userAllowed_ = true;
+            browser_->go(steps);
+        });
+    }
+    menu->setToolTipsVisible(true);
+}
+
+void PreviewPane::back() {
+    leaveEditMode();
+    userAllowed_ = true;
+    browser_->go(-1);
+}
+
+void PreviewPane::forward() {
+    leaveEditMode();
+    userAllowed_ = true;
+    browser_->go(1);
+}
+
+void PreviewPane::home() {
+    if (settings_.startAddress.empty()) return;
+    const auto back = browser_->backHistory(1000);
+    if (back.empty()) return;
+    leaveEditMode();
+    userAllowed_ = true;
+    browser_->go(-static_cast<int>(back.size()));
+}
+
+void PreviewPane::applyZoom(int percent) {
+    zoom_ = browser_->setZoom(percent);
+    zoomButton_->setText(q(zoomCaption(zoom_)));
+}
+
+void PreviewPane::setTextSize(int size) { browser_->setTextSize(size); }
+
+void PreviewPane::setEncoding(const std::string& charset) {
+    browser_->setDefaultTextEncoding(charset == kAutoEncoding ? std::string() : charset);
+    browser_->command(BrowserCommand::Refresh);
+}
+
+void PreviewPane::toggleStyleSheets() {
+    styleSheetsOff_ = !styleSheetsOff_;
+    browser_->evaluate(std::string("(function(){var s=document.styleSheets;for(var i=0;i<s.length;++i)s[i].disabled=") +
+                           (styleSheetsOff_ ? "true" : "false") + ";return 1;})()",
+                       nullptr);
+}
+
+void PreviewPane::toggleImages() {
+    if (imagesCleared_) {
+        imagesCleared_ = false;
+        browser_->command(BrowserCommand::Refresh);
+        return;
+    }
+    imagesCleared_ = true;
+    // The address is kept beside, so that a saved edit can put it back.
+    browser_->evaluate("(function(){var m=document.images;for(var i=0;i<m.length;++i){m[i].setAttribute(" +
+                           jsonStringLiteral(pageedit::kClearedImageAttribute) +
+                           ",m[i].getAttribute('src')||'');m[i].src='';}return 1;})()",
+                       nullptr);
+}
+
+void PreviewPane::leaveEditMode() {
+    if (browser_->designMode()) browser_->setDesignMode(false);
+}
+
+void PreviewPane::setSiteIndicator(const QString& caption, const QString& hint) {
+    siteIndicator_->setText(caption);
+    siteIndicator_->setToolTip(hint);
+    siteIndicatorAction_->setVisible(!caption.isEmpty());
+}
+
+void PreviewPane::setPageIcon(const QIcon& icon) {
+    pageButton_->setIcon(icon);
+    emit iconChanged(icon);
+}
+
+bool PreviewPane::pageMenuShown() const { return pageButtonAction_->isVisible(); }
+QString PreviewPane::statusText() const { return status_->text(); }
+bool PreviewPane::popupBarShown() const { return !popupBar_->isHidden(); }
+
+QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TBPopupMenu1"));
+    const bool overLink = isLinkStatus(c.linkAddress);
+    const bool overImage = !c.imageAddress.empty();
+    if (overLink) {
+        const std::string link = encodeAddress(c.linkAddress);
+        menu->addAction(QStringLiteral("リンクを開く(&L)"), this, [this, link] { show(link, page_); });
+        QAction* elsewhere = menu->addAction(QStringLiteral("リンクを外部ブラウザで開く(&B)"), this,
+                                             [this, link] { emit openElsewhereRequested(q(link)); });
+        elsewhere->setEnabled(link.starts_with("http://") || link.starts_with("https://"));
+        menu->addAction(QStringLiteral("リンクの &URL をコピー"), this,
+                        [link] { QApplication::clipboard()->setText(q(displayAddress(link))); });
+        menu->addAction(QStringLiteral("リンクをスタートアドレスに設定(&S)"))->setEnabled(false);
+    } else if (c.linkAddress.find("CORVX0") != std::string::npos) {
+        if (auto marker = internalMarker(browser_->currentAddress(), c.linkAddress)) {
+            const QString m = q(*marker);
+            menu->addAction(QStringLiteral("このデータを開く(&O)"), this, [this, m] { emit markerReceived(m); });
+        }
+    }
+    if (overImage) {
+        const std::string image = c.imageAddress;
+        menu->addAction(QStringLiteral("画像のみを表示(&I)"), this, [this, image] { show(image, page_); });
+        menu->addAction(QStringLiteral("画像のアドレスをコピー(&C)"), this,
+                        [image] { QApplication::clipboard()->setText(q(displayAddress(image))); });
+    }
+    if (overLink || overImage) return menu;
+
+    if (pageMenuShown()) {
+        QMenu* move = menu->addMenu(QStringLiteral("移動(&M)"));
+        move->addAction(QStringLiteral("前に戻る(&B)"), this, &PreviewPane::back)->setEnabled(backButton_->isEnabled());
+        move->addAction(QStringLiteral("次に進む(&F)"), this, &PreviewPane::forward)->setEnabled(forwardButton_->isEnabled());
+        move->addAction(QStringLiteral("２つ前に戻る(&W)"), this, [this] { browser_->go(-2); });
+        move->addAction(QStringLiteral("２つ先に進む(&Y)"), this, [this] { browser_->go(2); });
+        move->addAction(QStringLiteral("スタートアドレスに戻る(&H)"), this, &PreviewPane::home)->setEnabled(homeAction_->isEnabled());
+        QMenu* view = menu->addMenu(QStringLiteral("表示(&V)"));
+        view->addAction(QStringLiteral("ソースの表示(&S)"))->setEnabled(false);
+        view->addAction(QStringLiteral("リンク先一覧(&L)"))->setEnabled(false);
+        view->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this] { emit linkFromRequested(pageAddress()); });
+        QMenu* sizes = view->addMenu(QStringLiteral("文字のサイズ(&X)"));
+        for (const TextSizeItem& t : kTextSizes) {
+            QAction* a = sizes->addAction(q(t.caption), this, [this, size = t.size] { setTextSize(size); });
+            a->setCheckable(true);
+            a->setChecked(browser_->textSize() == t.size);
+        }
+        view->addMenu(zoomMenu_);
+        QMenu* encodings = view->addMenu(QStringLiteral("エンコード(&E)"));
+        for (const EncodingItem& e : kEncodings)
+            encodings->addAction(q(e.caption), this, [this, charset = std::string(e.charset)] { setEncoding(charset); });
+        view->addAction(styleSheetsOff_ ? QStringLiteral("スタイルシート有効化") : QStringLiteral("スタイルシート無効化(&H)"),
+                        this, &PreviewPane::toggleStyleSheets);
+        view->addAction(imagesCleared_ ? QStringLiteral("画像復元（再読込）") : QStringLiteral("画像消去(&M)"), this,
+                        &PreviewPane::toggleImages);
+        view->addAction(QStringLiteral("最新の情報に更新(&R)"), this, [this] { browser_->command(BrowserCommand::Refresh); });
+        menu->addSeparator();
+    }
+    if (c.editable) {
+        menu->addAction(QStringLiteral("切り取り(&T)"), this, [this] { browser_->command(BrowserCommand::Cut); })
+            ->setEnabled(!c.selectedText.empty());
+        menu->addAction(QStringLiteral("コピー(&C)"), this, [this] { browser_->command(BrowserCommand::Copy); })
+            ->setEnabled(!c.selectedText.empty());
+        menu->addAction(QStringLiteral("貼り付け(&P)"), this, [this] { browser_->command(BrowserCommand::Paste); })
+            ->setEnabled(c.canPaste);
+        menu->addAction(QStringLiteral("削除(&D)"), this, [this] { browser_->command(BrowserCommand::Delete); })
+            ->setEnabled(!c.selectedText.empty());
+        menu->addAction(QStringLiteral("元に戻す"), this, [this] { browser_->command(BrowserCommand::Undo); });
+        menu->addAction(QStringLiteral("繰り返し"), this, [this] { browser_->command(BrowserCommand::Redo); });
+        menu->addSeparator();
+    } else if (!c.selectedText.empty()) {
+        menu->addAction(QStringLiteral("コピー(&C)"), this, [this] { browser_->command(BrowserCommand::Copy); });
+    }
+    menu->addAction(QStringLiteral("すべて選択(&A)"), this, [this] { browser_->command(BrowserCommand::SelectAll); });
+    if (!c.selectedText.empty())
+        menu->addAction(QStringLiteral("選択の解除(&U)"), this, [this] { browser_->command(BrowserCommand::Unselect); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("このページの検索(&K)"), this, [this] { browser_->command(BrowserCommand::Find); });
+    menu->addAction(QStringLiteral("名前を付けてページを保存(&S)..."), this, [this] { browser_->command(BrowserCommand::SaveAs); });
+    menu->addAction(QStringLiteral("印刷(&N)"), this, [this] { browser_->command(BrowserCommand::Print); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("ページプロパティ(&P)"))->setEnabled(false);
+    menu->addAction(QStringLiteral("プロパティ(&G)"))->setEnabled(false);
+    return menu;
+}
+
+bool PreviewPane::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress: userAllowed_ = true; break;
+    case QEvent::ChildAdded:
+        // The engine creates its render widget late.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace corvane

@@ -1,0 +1,149 @@
+#pragma once
+#include <QIcon>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/ui/browser_widget.h"
+#include "views/preview_error_page.h"
+
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QAction;
+class QFrame;
+class QPushButton;
+
+namespace corvane {
+
+// What the preview takes from the window's settings and state.
+struct PreviewSettings {
+    std::string startAddress;
+    std::string userAgent;
+    std::string localIndex = "index.html";
+    std::string startPostData;  // sent when the start address itself is shown
+    PreviewCredentials credentials;
+    bool popupBlocking = true;
+    bool checkNewWindow = true;  // allowed pop-ups show in the preview
+    bool offline = false;
+    bool loadingSiteData = false;
+};
+
+// The preview tab: the browser with its tool bar, the page menu, the
+// pop-up bar and the status line. It decides what the browser loads and
+// tells the window what page it shows; the window ties that page to the
+// site data.
+class PreviewPane : public QWidget {
+    Q_OBJECT
+public:
+    PreviewPane(BrowserWidget* browser, QWidget* parent = nullptr);
+
+    BrowserWidget* browser() const { return browser_; }
+    void setSettings(const PreviewSettings& settings) { settings_ = settings; }
+    const PreviewSettings& settings() const { return settings_; }
+
+    // Shows an address: the referrer is the caller's (empty: none).
+    void show(const std::string& address, const std::string& referrer);
+    // A page the program wrote (welcome, crawling): no page menu for it.
+    void writeProgramPage(const std::string& html);
+
+    // What the window found for the shown page.
+    void setSiteIndicator(const QString& caption, const QString& hint);
+    void setPageIcon(const QIcon& icon);
+
+    // State, for the window and tests.
+    QString caption() const { return caption_; }
+    int zoom() const { return zoom_; }
+    bool pageMenuShown() const;
+    QString pageAddress() const { return QString::fromStdString(page_); }
+    QString statusText() const;
+    bool popupBarShown() const;
+    QString blockedPopup() const { return QString::fromStdString(blocked_); }
+    QMenu* pageMenu() const { return pageMenu_; }
+    QMenu* backMenu() const { return backMenu_; }
+    QMenu* zoomMenu() const { return zoomMenu_; }
+    QToolButton* siteIndicator() const { return siteIndicator_; }
+    QToolButton* pageButton() const { return pageButton_; }
+    // The context menu for a pointer position, as the browser reported it.
+    QMenu* buildContextMenu(const BrowserContext& context);
+
+    // Commands of the tool bar and the menus.
+    void back();
+    void forward();
+    void home();
+    void applyZoom(int percent);
+    void setTextSize(int size);
+    void setEncoding(const std::string& charset);
+    void toggleStyleSheets();
+    void toggleImages();
+
+signals:
+    void captionChanged(const QString& caption);
+    void iconChanged(const QIcon& icon);
+    // A page the program asked for is complete (also on the error page).
+    void pageShown(const QString& pageAddress, bool pageMenuShown);
+    void siteIndicatorClicked(const QString& caption);
+    void settingsRequested();
+    void markerReceived(const QString& marker);
+    void openElsewhereRequested(const QString& address);
+    void linkFromRequested(const QString& address);
+    void maximiseRequested(bool maximise);
+    void statusTextChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createToolBar();
+    void createPopupBar();
+    void connectBrowser();
+    bool beforeNavigate(const BrowserNavigation& navigation);
+    void documentComplete(const std::string& address);
+    void navigationFailed(const std::string& address, int status);
+    void newWindow(const std::string& address, bool userGesture);
+    void refreshHistory();
+    void fillHistoryMenu(QMenu* menu, bool back);
+    void buildFrameItems();
+    void leaveEditMode();
+    std::string referrerFor(const std::string& address, const std::string& given) const;
+
+    BrowserWidget* browser_;
+    PreviewSettings settings_;
+    QToolBar* toolBar_ = nullptr;
+    QToolButton* backButton_ = nullptr;
+    QToolButton* forwardButton_ = nullptr;
+    QAction* homeAction_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QToolButton* zoomButton_ = nullptr;
+    QToolButton* printButton_ = nullptr;
+    QToolButton* siteIndicator_ = nullptr;
+    QToolButton* pageButton_ = nullptr;
+    QAction* pageButtonAction_ = nullptr;
+    QAction* siteIndicatorAction_ = nullptr;
+    QToolButton* resizeButton_ = nullptr;
+    QMenu* backMenu_ = nullptr;
+    QMenu* forwardMenu_ = nullptr;
+    QMenu* zoomMenu_ = nullptr;
+    QMenu* pageMenu_ = nullptr;
+    QFrame* popupBar_ = nullptr;
+    QAction* showPopupAction_ = nullptr;
+    QPushButton* showPopupButton_ = nullptr;
+    QLabel* status_ = nullptr;
+
+    bool programNavigation_ = false;
+    bool userAllowed_ = false;
+    bool authAnswered_ = false;
+    bool maximised_ = false;
+    bool styleSheetsOff_ = false;
+    bool imagesCleared_ = false;
+    std::string page_;
+    std::string lastRequested_;
+    std::string blocked_;
+    std::string failedAddress_;
+    QString caption_ = QStringLiteral("プレビュー");
+    int zoom_ = 100;
+};
+
+}  // namespace corvane
