@@ -32,6 +32,9 @@ std::string u(const QString& s) { return s.toStdString(); }
 // out blank and program pages.
 constexpr std::size_t kTravelLookahead = 50;
 
+// The page menu's own items, the separator included; frame items follow.
+constexpr qsizetype kFixedPageItems = 5;
+
 // Frames of the page and of its frames, same origin only (others read as
 // empty): name, address and title each.
 constexpr const char* kFramesScript = R"JS((function () {
@@ -453,11 +456,13 @@ void PreviewPane::documentComplete(const std::string& address) {
 }
 
 void PreviewPane::buildFrameItems() {
-    // Items after the fixed five and the separator belong to the last page.
+    // Items after the fixed four and the separator belong to the last page.
     const QList<QAction*> actions = pageMenu_->actions();
-    for (qsizetype i = 6; i < actions.size(); ++i) {
+    for (qsizetype i = kFixedPageItems; i < actions.size(); ++i) {
         pageMenu_->removeAction(actions[i]);
-        actions[i]->deleteLater();
+        // A frame item's action belongs to its submenu.
+        if (QMenu* sub = actions[i]->menu()) sub->deleteLater();
+        else actions[i]->deleteLater();
     }
     const std::string page = page_;
     browser_->evaluate(kFramesScript, [this, page](const std::string& json) {
