@@ -1,10 +1,13 @@
 #include "app/ui/main_window.h"
+#include "common/ascii.h"
 #include "checks/background_link_checker.h"
 #include "checks/refresh_run.h"
 #include "sitedata/data_folder_lock.h"
 #include "checks/ui/link_check_task.h"
 #include "views/ui/site_list_view.h"
 #include "sitedata/site_loader.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QActionGroup>
@@ -337,6 +340,7 @@ void MainWindow::createCentre() {
     });
     connectFolderPane();
     connectLinkRelations();
+    connectImages();
 
     layout->addWidget(tabs_->listStatusLine());
 
@@ -450,12 +454,38 @@ void MainWindow::writeCrawlingPage() {
 }
 
 void MainWindow::handleMarker(const std::string& marker) {
+    // Tested in this order; a marker holds its command anywhere in the text.
     const std::string_view m = marker;
-    if (m.starts_with("CORVX03X") && m.ends_with("zzz") && m.size() > 11 && !control_->crawlRunning())
-        openSavedData(std::string(m.substr(8, m.size() - 11)));
-    else if (m == "CORVX04X") showSavedList();
-    else if (m == "CORVX00B") prompter_->message(kLastRunExplanation, PromptIcon::Information);
-    else if (m == "CORVX00A" && !control_->crawlRunning()) openSavedData("_TemporaryData");
+    const auto has = [m](std::string_view part) { return m.find(part) != std::string_view::npos; };
+    if (has("CORVX00X") || has("CORVXHELP") || has("CORVX01X") || has("CORVX02X")) {
+        // Help, the settings dialog and the feedback form are not built yet.
+    } else if (const std::size_t at = m.find("CORVX03X"); at != std::string_view::npos) {
+        const std::string_view rest = m.substr(at + 8);
+        const std::string name(rest.substr(0, rest.find("zzz")));
+        if (!control_->crawlRunning()) {
+            std::vector<StartPageEntry> saved;
+            try {
+                saved = readSavedDataEntries(control_->ini());
+            } catch (const std::exception&) {
+                // An unreadable configuration lists nothing: the name is unknown.
+            }
+            const bool known = std::any_of(saved.begin(), saved.end(), [&](const StartPageEntry& e) { return equalsNoCase(e.name, name); });
+            if (known) openSavedData(name);
+            else prompter_->ask({name + " を読み込めません。", "エラー", PromptIcon::Error, PromptButtons::Ok});
+        }
+    } else if (has("CORVX04X")) {
+        showSavedList();
+    } else if (has("CORVX00R")) {
+        tabs_->switchToTab(ListTab::Redirects);
+        crawlStatus_->setProgressTexts(QStringLiteral("リダイレクト ") + QString::number(model_.redirects().size()), {});
+    } else if (has("CORVX00G")) {
+        tabs_->switchToTab(ListTab::ExternalLinks);
+        startLinkCheck(0);
+    } else if (has("CORVX00A")) {
+        if (!control_->crawlRunning()) openSavedData("_TemporaryData");
+    } else if (has("CORVX00B")) {
+        prompter_->message(kLastRunExplanation, PromptIcon::Information);
+    }
     emit internalCommand(q(marker));
 }
 

@@ -40,6 +40,8 @@ class CrawlStatusBar;
 class ResultTabs;
 class FolderPane;
 class LinkCountWindow;
+class ImageGalleryPane;
+class MediaWindow;
 struct LinkMenuHandler;
 class MessageBoxPrompter;
 class PageListView;
@@ -120,6 +122,8 @@ public:
     BrowserWidget* startBrowser() const;
     BrowserWidget* previewBrowser() const;
     PreviewPane* previewPane() const;
+    ImageGalleryPane* imageGallery() const;
+    QAction* imagesAction() const { return imagesAction_; }
     QMenu* quickSettingsMenu() const { return quickMenu_; }
     // Shows or hides the menu bar; also from the tool bars' menu and Ctrl+M,
     // so that a hidden menu bar can be brought back.
@@ -224,8 +228,10 @@ private:
     void connectPreview();
     PreviewSettings previewSettings() const;
     void previewPageShown(const QString& address, bool pageMenuShown);
-    // The site's lists changed: the preview's look-ups are built again.
-    void siteListsChanged() { previewIndexStale_ = true; }
+    // The site's lists changed: the preview's look-ups and the image list
+    // are built again.
+    void siteListsChanged();
+    void connectImages();
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address or a local file in the preview tab; other
@@ -246,6 +252,8 @@ private:
     CommandLine commandLine_;
     SiteModel model_;
     PreviewSiteIndex previewIndex_;
+    QAction* imagesAction_ = nullptr;
+    MediaWindow* mediaWindow_ = nullptr;
     bool previewIndexStale_ = true;
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     Prompter* prompter_ = nullptr;

@@ -11,6 +11,7 @@
 #include "views/ui/site_list_view.h"
 
 #include "app/ui/main_window.h"
+#include "views/ui/media_window.h"
 #include "app/ui/result_tabs.h"
 #include "views/ui/folder_pane.h"
 
@@ -52,8 +53,17 @@ void MainWindow::connectFolderPane() {
     connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
         showInPreview(address.toStdString(), referrer.toStdString());
     });
-    for (auto signal : {&FolderPane::styleSheetRequested, &FolderPane::flashRequested})
-        connect(folderPane_, signal, this, [this](const QString& address) { showInPreview(address.toStdString(), {}); });
+    connect(folderPane_, &FolderPane::styleSheetRequested, this,
+            [this](const QString& address) { showInPreview(address.toStdString(), {}); });
+    connect(folderPane_, &FolderPane::flashRequested, this, [this](const QString& address) {
+        if (!mediaWindow_) {
+            BrowserWidget* b = browserFactory_ ? browserFactory_(nullptr) : nullptr;
+            mediaWindow_ = new MediaWindow(b ? b : new TextBrowserWidget, this);
+            mediaWindow_->setAttribute(Qt::WA_DeleteOnClose);
+            connect(mediaWindow_, &QObject::destroyed, this, [this] { mediaWindow_ = nullptr; });
+        }
+        mediaWindow_->showMovie(address.toStdString());
+    });
     connect(folderPane_, &FolderPane::openElsewhereRequested, this, [this](const QStringList& addresses) {
         for (const QString& a : addresses) openElsewhere(a.toStdString());
     });

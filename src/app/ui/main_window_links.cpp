@@ -9,6 +9,7 @@
 #include "url/url_encoding.h"
 #include "url/site_scope.h"
 #include "views/ui/folder_pane.h"
+#include "views/ui/image_gallery_pane.h"
 #include "views/link_relations.h"
 #include "views/ui/link_count_window.h"
 #include "views/ui/link_relation_menus.h"
@@ -139,6 +140,7 @@ void MainWindow::connectLinkRelations() {
 void MainWindow::updateLinkCommands() {
     const bool ready = !control_->crawlRunning() && !model_.pages().empty();
     linkCountAction_->setEnabled(ready);
+    imagesAction_->setEnabled(!control_->crawlRunning() && !imageGallery()->images().empty());
     // The window reads the model, which a new run is about to change.
     if (!ready && linkCount_) linkCount_->close();
 }

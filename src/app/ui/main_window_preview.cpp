@@ -1,13 +1,18 @@
+#include <QAction>
 #include <QCursor>
+#include <QMenuBar>
 #include <QMenu>
 #include <QUrl>
 
 #include "app/ui/main_window.h"
+#include "app/ui/crawl_status_bar.h"
 #include "app/ui/result_tabs.h"
 #include "app/ui/saved_data_windows.h"
 #include "platform/ui/desktop_open.h"
 #include "url/url_encoding.h"
+#include "views/image_gallery.h"
 #include "views/ui/external_link_list_view.h"
+#include "views/ui/image_gallery_pane.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_relation_menus.h"
 #include "views/ui/redirect_list_view.h"
@@ -112,6 +117,53 @@ void MainWindow::previewPageShown(const QString& address, bool pageMenuShown) {
     pane->setSiteIndicator(QString::fromStdString(sync.indicator), QString::fromStdString(sync.indicatorHint));
     DimRules dim{control_->settings.showOutOfSite, false, pane->popupBarShown()};
     folderPane_->setDimmed(pageMenuShown && dimFolderViews(model_, page, dim));
+}
+
+ImageGalleryPane* MainWindow::imageGallery() const { return tabs_->imageGallery(); }
+
+void MainWindow::siteListsChanged() {
+    previewIndexStale_ = true;
+    ImageGalleryPane* gallery = imageGallery();
+    gallery->setImages(imageList(model_));
+    tabs_->setTabVisible(tabs_->indexOf(gallery), !gallery->images().empty());
+    imagesAction_->setEnabled(!control_->crawlRunning() && !gallery->images().empty());
+}
+
+void MainWindow::connectImages() {
+    imagesAction_ = new QAction(QStringLiteral("画像一覧(&P)"), this);
+    imagesAction_->setEnabled(false);
+    connect(imagesAction_, &QAction::triggered, this, [this] {
+        ImageGalleryPane* gallery = imageGallery();
+        if (gallery->images().empty()) return;
+        tabs_->setTabVisible(tabs_->indexOf(gallery), true);
+        tabs_->setCurrentWidget(gallery);
+        crawlStatus_->setStatusLine({});
+    });
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("表示(&V)")) a->menu()->addAction(imagesAction_);
+
+    ImageGalleryPane* gallery = imageGallery();
+    connect(gallery, &ImageGalleryPane::imageRequested, this, [this](const QString& address) {
+        showInPreview(address.toStdString(), {});
+        activateWindow();
+    });
+    connect(gallery, &ImageGalleryPane::sourcePageRequested, this, [this](const QString& image) {
+        // The page that uses the image: the first that links to it, else the start address.
+        std::string page = control_->startAddress();
+        if (!control_->crawlRunning() && !prepareLinkData()) {
+            const LinkFromResult found = findLinkingPages(model_, image.toStdString(), {false, 1});
+            if (!found.pages.empty()) page = found.pages.front().address;
+        }
+        // A style sheet would open in the source view, which is not built yet.
+        showInPreview(page, {});
+    });
+    connect(gallery, &ImageGalleryPane::statusTextChanged, this,
+            [this](const QString& text) { crawlStatus_->setStatusLine(text); });
+    startBrowser()->onStatusText = [this](const std::string& text) {
+        std::string_view t = text;
+        if (t.starts_with("file:///")) t.remove_prefix(8);
+        if (t.find("CORVX00") == std::string_view::npos) crawlStatus_->setStatusLine(QString::fromStdString(std::string(t)));
+    };
 }
 
 }  // namespace corvane

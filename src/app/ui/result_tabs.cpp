@@ -13,6 +13,7 @@
 #include "platform/ui/wrapping_tab_bar.h"
 #include "views/ui/error_list_view.h"
 #include "views/ui/external_link_list_view.h"
+#include "views/ui/image_gallery_pane.h"
 #include "views/ui/page_list_view.h"
 #include "views/ui/preview_pane.h"
 #include "views/ui/redirect_list_view.h"
@@ -61,6 +62,8 @@ ResultTabs::ResultTabs(CrawlControl& control, const SiteModel& model, const Craw
     addTab(startTab_, QStringLiteral("準備完了"));
 
     createLists();
+    gallery_ = new ImageGalleryPane(makeBrowser(this), this);
+    setTabVisible(addTab(gallery_, QStringLiteral("画像一覧")), false);
     connect(this, &QTabWidget::currentChanged, this, &ResultTabs::listTabChanged);
 
     statusBar1_ = new QLabel(this);

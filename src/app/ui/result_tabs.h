@@ -24,6 +24,7 @@ class ExternalLinkListView;
 class ErrorListView;
 class RedirectListView;
 class PreviewPane;
+class ImageGalleryPane;
 class SiteListModel;
 class SiteListView;
 
@@ -49,6 +50,7 @@ public:
     QWidget* startTab() const { return startTab_; }
     QWidget* previewTab() const;
     PreviewPane* previewPane() const { return preview_; }
+    ImageGalleryPane* imageGallery() const { return gallery_; }
     BrowserWidget* startBrowser() const { return repp_; }
     BrowserWidget* previewBrowser() const;
     // The window places it under the tabs and the folder pane.
@@ -92,6 +94,7 @@ private:
     const CrawlStatusBar& counts_;
     QWidget* startTab_ = nullptr;
     PreviewPane* preview_ = nullptr;
+    ImageGalleryPane* gallery_ = nullptr;
     BrowserWidget* repp_ = nullptr;
     std::array<SiteListView*, 5> lists_{};
     SiteModel runLists_;

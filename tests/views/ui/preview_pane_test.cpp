@@ -14,6 +14,8 @@
 #include "support/temp_home.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/folder_pane.h"
+#include "views/ui/image_gallery_pane.h"
+#include "views/ui/redirect_list_view.h"
 #include "views/ui/preview_pane.h"
 #include "views/ui/site_list_view.h"
 #include "views/views_site.h"
@@ -238,6 +240,76 @@ private slots:
     }
 };
 
+// The start tab's markers and the images tab, in the window.
+class InternalPagesWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempHome* home_ = nullptr;
+    test::ScriptedPrompter prompter_;
+    MainWindow* window_ = nullptr;
+
+private slots:
+    void init() {
+        home_ = new test::TempHome;
+        SiteModel scratch;
+        QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
+        prompter_.asked.clear();
+        MainWindowOptions o;
+        o.folder = home_->path();
+        o.prompter = &prompter_;
+        window_ = new MainWindow(std::move(o));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(window_->openSavedData("_TemporaryData"));
+    }
+    void cleanup() {
+        delete window_;
+        delete home_;
+    }
+
+    void anUnknownSavedNameIsRefusedAndTheRedirectMarkerShowsItsTab() {
+        auto* start = static_cast<TextBrowserWidget*>(window_->startBrowser());
+        start->onInternalMarker("CORVX03X存在しないzzz");
+        QVERIFY(prompter_.sawCaption("エラー"));
+        QCOMPARE(prompter_.asked.back().text, std::string("存在しない を読み込めません。"));
+        start->onInternalMarker("CORVX00R");
+        QCOMPARE(window_->tabs()->currentWidget(), static_cast<QWidget*>(window_->redirectList()));
+        QCOMPARE(window_->progressText(0), QStringLiteral("リダイレクト 0"));
+    }
+
+    void theImagesTabPagesAndShowsAnImageInThePreview() {
+        ImageGalleryPane* gallery = window_->imageGallery();
+        QVERIFY(!gallery->images().empty());
+        QVERIFY(window_->tabs()->isTabVisible(window_->tabs()->indexOf(gallery)));
+        QVERIFY(window_->imagesAction()->isEnabled());
+        window_->imagesAction()->trigger();
+        QCOMPARE(window_->tabs()->currentWidget(), static_cast<QWidget*>(gallery));
+        auto* browser = static_cast<TextBrowserWidget*>(gallery->browser());
+        QVERIFY(browser->lastPage().find(test::kViewsHost + "/img/bg.png") != std::string::npos);
+
+        browser->followLink("Image:" + test::kViewsHost + "/img/bg.png");
+        QCOMPARE(window_->tabs()->currentWidget(), static_cast<QWidget*>(window_->previewPane()));
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/img/bg.png");
+        // What uses it: the style sheet whose rule links it.
+        browser->followLink("root:" + test::kViewsHost + "/img/bg.png");
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/style.css");
+    }
+
+    void aGalleryOfFortyOneImagesPagesTwentyAtATime() {
+        ImageGalleryPane* gallery = window_->imageGallery();
+        std::vector<GalleryImage> images;
+        for (int i = 0; i < 41; ++i) images.push_back({"http://h.test/i" + std::to_string(100 + i) + ".png", "", "10"});
+        gallery->setImages(images);
+        auto* browser = static_cast<TextBrowserWidget*>(gallery->browser());
+        browser->followLink("ppp:3");
+        QCOMPARE(gallery->page(), std::size_t(2));
+        QVERIFY(browser->lastPage().find("41件中41～41件を表示") != std::string::npos);
+        browser->followLink("ppp:1");
+        QCOMPARE(gallery->page(), std::size_t(0));
+    }
+};
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
@@ -247,6 +319,10 @@ int main(int argc, char** argv) {
     }
     {
         PreviewWindowTest t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        InternalPagesWindowTest t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;
