@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -253,6 +254,8 @@ private:
     SiteModel model_;
     PreviewSiteIndex previewIndex_;
     QAction* imagesAction_ = nullptr;
+    // The view menu's browser switches: scripts, Java, ActiveX, images.
+    std::array<QAction*, 4> browserSwitches_{};
     MediaWindow* mediaWindow_ = nullptr;
     bool previewIndexStale_ = true;
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;

@@ -34,6 +34,10 @@ PreviewSettings MainWindow::previewSettings() const {
     p.checkNewWindow = s.checkNewWindow;
     p.offline = control_->offline;
     p.loadingSiteData = loading_ && loading_->isVisible();
+    p.scripts = browserSwitches_[0]->isChecked();
+    // Java and ActiveX have no engine of their own here: both stand for plug-ins.
+    p.plugins = browserSwitches_[1]->isChecked() && browserSwitches_[2]->isChecked();
+    p.images = browserSwitches_[3]->isChecked();
     // The values of the address box belong to the start address only when it shows it.
     if (!p.startAddress.empty() && encodeAddress(control_->requestedAddress) == p.startAddress) {
         p.startPostData = control_->site.postData;
@@ -63,6 +67,30 @@ void MainWindow::showInPreview(const std::string& address, const std::string& re
 
 void MainWindow::connectPreview() {
     PreviewPane* pane = previewPane();
+    QMenu* view = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("表示(&V)")) view = a->menu();
+    view->addSeparator();
+    const char* captions[] = {"JavaScript を有効にする(&S)", "Java を有効にする(&J)", "ActiveX を有効にする(&X)",
+                              "画像を自動的に読み込む(&I)"};
+    for (std::size_t i = 0; i < browserSwitches_.size(); ++i) {
+        browserSwitches_[i] = view->addAction(QString::fromUtf8(captions[i]));
+        browserSwitches_[i]->setCheckable(true);
+        browserSwitches_[i]->setChecked(true);
+        connect(browserSwitches_[i], &QAction::toggled, this, [this] { previewPane()->setSettings(previewSettings()); });
+    }
+    QAction* popups = view->addAction(QStringLiteral("ポップアップブロックを有効にする(&P)"));
+    popups->setCheckable(true);
+    popups->setChecked(control_->settings.popupBlock);
+    connect(popups, &QAction::toggled, this, [this](bool on) {
+        control_->settings.popupBlock = on;
+        previewPane()->setSettings(previewSettings());
+        try {
+            writeSetting(control_->ini(), control_->settings, "options", "popupblock");
+        } catch (const std::exception& e) {
+            prompter_->message(e.what(), PromptIcon::Error);
+        }
+    });
     pane->setSettings(previewSettings());
     connect(pane, &PreviewPane::pageShown, this, &MainWindow::previewPageShown);
     connect(pane, &PreviewPane::markerReceived, this, [this](const QString& m) { handleMarker(m.toStdString()); });

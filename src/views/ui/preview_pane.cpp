@@ -351,6 +351,9 @@ void PreviewPane::show(const std::string& address, const std::string& referrer) 
     const std::string target = previewShowAddress(address, settings_.localIndex);
     DownloadControl control;
     control.offline = settings_.offline;
+    control.scripts = settings_.scripts;
+    control.plugins = settings_.plugins;
+    control.images = settings_.images;
     browser_->setDownloadControl(control);
     NavigateRequest request;
     request.address = target;

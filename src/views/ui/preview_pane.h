@@ -28,6 +28,10 @@ struct PreviewSettings {
     bool checkNewWindow = true;  // allowed pop-ups show in the preview
     bool offline = false;
     bool loadingSiteData = false;
+    // The view menu's switches for what pages may load.
+    bool scripts = true;
+    bool plugins = true;
+    bool images = true;
 };
 
 // The preview tab: the browser with its tool bar, the page menu, the
