@@ -87,4 +87,11 @@ inline constexpr std::string_view kFrameLabelTitleSuffix = "  クリックする
 // each parent up to the host. Web pages only.
 std::vector<std::string> siteIconCandidates(std::string_view pageAddress, std::string_view shortcutIcon);
 
+// The script giving the href of the page's first LINK element whose rel
+// is "shortcut icon" (any case), resolved by the engine; empty when none.
+inline constexpr std::string_view kShortcutIconScript =
+    "(function(){var l=document.getElementsByTagName('LINK');for(var i=0;i<l.length;++i){"
+    "var r=(l[i].getAttribute('rel')||'').toUpperCase();if(r==='SHORTCUT ICON'&&l[i].getAttribute('href'))"
+    "return l[i].href;}return '';})()";
+
 }  // namespace corvane

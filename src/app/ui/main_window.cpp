@@ -112,6 +112,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    iconStop_->store(true);
     backgroundChecker_.reset();
     linkCheck_.reset();
     refreshStop_ = true;

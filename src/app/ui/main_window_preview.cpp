@@ -1,5 +1,8 @@
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QThreadPool>
 #include <QMenuBar>
 #include <QMenu>
 #include <QUrl>
@@ -9,7 +12,9 @@
 #include "app/ui/result_tabs.h"
 #include "app/ui/saved_data_windows.h"
 #include "platform/ui/desktop_open.h"
+#include "crawl/http_fetch.h"
 #include "url/url_encoding.h"
+#include "views/site_icon.h"
 #include "views/image_gallery.h"
 #include "views/ui/external_link_list_view.h"
 #include "views/ui/image_gallery_pane.h"
@@ -92,6 +97,27 @@ void MainWindow::connectPreview() {
         }
     });
     pane->setSettings(previewSettings());
+    pane->setIconFetcher([this](std::vector<std::string> candidates, std::string referrer,
+                                std::function<void(std::optional<std::string>)> done) {
+        FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
+        // A picture for a tab is not worth a long wait.
+        fetch.receiveTimeout = std::chrono::seconds(3);
+        fetch.requestTimeLimit = std::chrono::seconds(5);
+        std::shared_ptr<std::atomic<bool>> stop = iconStop_;
+        QPointer<MainWindow> self(this);
+        QThreadPool::globalInstance()->start([fetch, candidates, referrer, done, stop, self] {
+            std::optional<std::string> bytes;
+            try {
+                const auto client = openFetchClient(fetch, [stop] { return stop->load(); });
+                bytes = fetchSiteIcon(*client, candidates, referrer);
+            } catch (const std::exception&) {
+                // No picture: the tab keeps the page's icon.
+            }
+            QMetaObject::invokeMethod(qApp, [self, done, bytes] {
+                if (self) done(bytes);
+            });
+        });
+    });
     connect(pane, &PreviewPane::pageShown, this, &MainWindow::previewPageShown);
     connect(pane, &PreviewPane::markerReceived, this, [this](const QString& m) { handleMarker(m.toStdString()); });
     connect(pane, &PreviewPane::openElsewhereRequested, this, [this](const QString& a) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "views/page_edit.h"
 #include "views/preview_captions.h"
 #include "views/preview_navigation.h"
+#include "url/url_parts.h"
 
 namespace corvane {
 namespace {
@@ -447,6 +449,7 @@ void PreviewPane::documentComplete(const std::string& address) {
         caption_ = q(previewTabCaption(title, page_));
         pageButton_->setToolTip(q(pageMenuHint(title, page_, false)));
         buildFrameItems();
+        fetchSiteIcon();
         browser_->setZoom(zoom_);
     } else {
         homeAction_->setEnabled(false);
@@ -488,6 +491,24 @@ void PreviewPane::buildFrameItems() {
             item->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
         }
         browser_->evaluate(frameLabelScript(std::string(kFrameLabelTitleSuffix)), nullptr);
+    });
+}
+
+void PreviewPane::fetchSiteIcon() {
+    // A later page makes an earlier answer stale.
+    const unsigned request = ++iconRequest_;
+    emit iconChanged(pageIcon_);
+    if (!iconFetcher_ || !isWebAddress(page_)) return;
+    const std::string page = page_;
+    browser_->evaluate(std::string(kShortcutIconScript), [this, request, page](const std::string& href) {
+        if (request != iconRequest_) return;
+        iconFetcher_(siteIconCandidates(page, href), page, [this, request](std::optional<std::string> bytes) {
+            if (request != iconRequest_ || !bytes) return;
+            QPixmap picture;
+            if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
+                return;
+            emit iconChanged(QIcon(picture));
+        });
     });
 }
 
@@ -582,6 +603,7 @@ void PreviewPane::setSiteIndicator(const QString& caption, const QString& hint) 
 }
 
 void PreviewPane::setPageIcon(const QIcon& icon) {
+    pageIcon_ = icon;
     pageButton_->setIcon(icon);
     emit iconChanged(icon);
 }

@@ -2,7 +2,9 @@
 #include <QIcon>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/browser_widget.h"
 #include "views/preview_error_page.h"
@@ -55,6 +57,12 @@ public:
     // What the window found for the shown page.
     void setSiteIndicator(const QString& caption, const QString& hint);
     void setPageIcon(const QIcon& icon);
+
+    // Fetches the site icon off the window thread: the candidates in order,
+    // the page as referrer; `done` runs on the window thread with the bytes.
+    using IconFetcher = std::function<void(std::vector<std::string> candidates, std::string referrer,
+                                           std::function<void(std::optional<std::string> bytes)> done)>;
+    void setIconFetcher(IconFetcher fetcher) { iconFetcher_ = std::move(fetcher); }
 
     // State, for the window and tests.
     QString caption() const { return caption_; }
@@ -109,6 +117,7 @@ private:
     void refreshHistory();
     void fillHistoryMenu(QMenu* menu, bool back);
     void buildFrameItems();
+    void fetchSiteIcon();
     void leaveEditMode();
     std::string referrerFor(const std::string& address, const std::string& given) const;
 
@@ -147,6 +156,9 @@ private:
     std::string blocked_;
     std::string failedAddress_;
     QString caption_ = QStringLiteral("プレビュー");
+    IconFetcher iconFetcher_;
+    QIcon pageIcon_;
+    unsigned iconRequest_ = 0;
     int zoom_ = 100;
 };
 
