@@ -8,6 +8,7 @@
 #include "sitedata/site_model.h"
 #include "views/folder_listing.h"
 #include "views/folder_view_texts.h"
+#include "views/preview_sync.h"
 
 // The views' index over the site model: n files in n / 10 leaf folders
 // three levels deep, or all of them in one folder.
@@ -98,5 +99,31 @@ void SortOneBigFolder(benchmark::State& state) {
     }
 }
 BENCHMARK(SortOneBigFolder)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The preview's site synchronisation of one shown page: a page of the
+// site, an external link, a redirect target and an unknown address, on
+// 100,000 files with 50,000 external links and 10,000 redirects.
+void PreviewSiteSync(benchmark::State& state) {
+    const bool oneFolder = state.range(0) != 0;
+    static std::map<bool, std::unique_ptr<corvane::SiteModel>> models;
+    auto& m = models[oneFolder];
+    if (!m) {
+        m = makeModel(100000, oneFolder);
+        for (int i = 0; i < 50000; ++i) m->externalLinks.push_back({"http://other" + std::to_string(i % 97) + ".example.jp/p" + std::to_string(i) + ".html"});
+        for (int i = 0; i < 10000; ++i)
+            m->addRedirect({"http://bench.example.jp/old" + std::to_string(i) + ".html",
+                            "http://moved.example.jp/new" + std::to_string(i) + ".html", 1});
+    }
+    corvane::FolderListing listing;
+    listing.build(*m);
+    corvane::PreviewSiteIndex index;
+    index.build(*m);
+    const std::string page = m->pages()[m->pages().size() / 2].address;
+    const std::string shown[] = {page, "http://other5.example.jp/p49990.html", "http://moved.example.jp/new9999.html",
+                                 "http://unknown.example.jp/"};
+    for (auto _ : state)
+        for (const std::string& a : shown) benchmark::DoNotOptimize(corvane::syncSite(listing, index, a, true));
+}
+BENCHMARK(PreviewSiteSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
