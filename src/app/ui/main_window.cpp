@@ -593,6 +593,7 @@ void MainWindow::addressCorrected(const std::string& text) { addressBar_->addres
 void MainWindow::runPreparing(bool resume, bool recheck) {
     runLinks_.clear();
     runHandedBack_ = false;
+    previewPane()->leaveEditMode();
     tabs_->runPreparing(resume, recheck);
     folderPane_->clear();
     folderPane_->setCrawlRunning(true);

@@ -22,6 +22,7 @@
 #include "views/page_edit.h"
 #include "views/preview_captions.h"
 #include "views/preview_navigation.h"
+#include "views/ui/page_edit_bar.h"
 #include "url/url_parts.h"
 
 namespace corvane {
@@ -142,6 +143,10 @@ PreviewPane::PreviewPane(BrowserWidget* browser, QWidget* parent) : QWidget(pare
     browser_->setParent(this);
     browser_->setObjectName(QStringLiteral("Viewer"));
     layout->addWidget(browser_, 1);
+    editBar_ = new PageEditBar(browser_, this);
+    layout->addWidget(editBar_);
+    connect(editBar_, &PageEditBar::entered, this, [this] { popupBar_->hide(); });
+    connect(editBar_, &PageEditBar::saveAsRequested, this, [this] { browser_->command(BrowserCommand::SaveAs); });
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusText"));
     status_->setTextFormat(Qt::PlainText);
@@ -182,7 +187,8 @@ void PreviewPane::createToolBar() {
         historyButton(QStringLiteral("進む"), QStringLiteral("ForwardButton"), QStyle::SP_ArrowForward, forwardMenu_, false);
     connect(forwardButton_, &QToolButton::clicked, this, &PreviewPane::forward);
 
-    homeAction_ = toolBar_->addAction(style->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("スタートアドレスに戻る"),
+    homeAction_ = toolBar_->addAction(QIcon::fromTheme(QStringLiteral("go-home"), style->standardIcon(QStyle::SP_DirHomeIcon)),
+                                      QStringLiteral("スタートアドレスに戻る"),
                                       this, &PreviewPane::home);
     homeAction_->setObjectName(QStringLiteral("HomeButton"));
     homeAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
@@ -247,8 +253,7 @@ void PreviewPane::createToolBar() {
     pageButton_->setObjectName(QStringLiteral("IEButton"));
     pageButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     pageButton_->setPopupMode(QToolButton::InstantPopup);
-    pageButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    pageButton_->setMinimumWidth(40);
+    pageButton_->setMaximumWidth(480);
     pageMenu_ = new QMenu(pageButton_);
     pageMenu_->setObjectName(QStringLiteral("MenuA"));
     QAction* source = pageMenu_->addAction(QStringLiteral("ソース + リンク先一覧(&S)"));
@@ -265,6 +270,10 @@ void PreviewPane::createToolBar() {
     pageButton_->setMenu(pageMenu_);
     pageButtonAction_ = toolBar_->addWidget(pageButton_);
     pageButtonAction_->setVisible(false);
+
+    auto* stretch = new QWidget(toolBar_);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar_->addWidget(stretch);
 
     resizeButton_ = new QToolButton(toolBar_);
     resizeButton_->setObjectName(QStringLiteral("ResizeBtn"));
@@ -593,7 +602,13 @@ void PreviewPane::toggleImages() {
 }
 
 void PreviewPane::leaveEditMode() {
+    editBar_->leave();
     if (browser_->designMode()) browser_->setDesignMode(false);
+}
+
+void PreviewPane::toggleEditMode() {
+    if (editBar_->active()) leaveEditMode();
+    else if (pageMenuShown()) editBar_->enter();
 }
 
 void PreviewPane::setSiteIndicator(const QString& caption, const QString& hint) {
@@ -666,6 +681,10 @@ QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
         view->addAction(imagesCleared_ ? QStringLiteral("画像復元（再読込）") : QStringLiteral("画像消去(&M)"), this,
                         &PreviewPane::toggleImages);
         view->addAction(QStringLiteral("最新の情報に更新(&R)"), this, [this] { browser_->command(BrowserCommand::Refresh); });
+        QAction* edit = menu->addAction(q(editBar_->active() ? pageedit::kLeaveCaption : pageedit::kEnterCaption), this,
+                                        &PreviewPane::toggleEditMode);
+        edit->setCheckable(true);
+        edit->setChecked(editBar_->active());
         menu->addSeparator();
     }
     if (c.editable) {

@@ -89,6 +89,10 @@ public:
     void setEncoding(const std::string& charset);
     void toggleStyleSheets();
     void toggleImages();
+    // Edit mode: on from the menus, off on every navigation and a crawl's start.
+    void toggleEditMode();
+    void leaveEditMode();
+    class PageEditBar* editBar() const { return editBar_; }
 
 signals:
     void captionChanged(const QString& caption);
@@ -118,7 +122,6 @@ private:
     void fillHistoryMenu(QMenu* menu, bool back);
     void buildFrameItems();
     void fetchSiteIcon();
-    void leaveEditMode();
     std::string referrerFor(const std::string& address, const std::string& given) const;
 
     BrowserWidget* browser_;
@@ -144,6 +147,7 @@ private:
     QAction* showPopupAction_ = nullptr;
     QPushButton* showPopupButton_ = nullptr;
     QLabel* status_ = nullptr;
+    class PageEditBar* editBar_ = nullptr;
 
     bool programNavigation_ = false;
     bool userAllowed_ = false;
