@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
+#include <QStyle>
 #include <QThreadPool>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QMenu>
 #include <QUrl>
@@ -185,6 +187,7 @@ void MainWindow::siteListsChanged() {
 
 void MainWindow::connectImages() {
     imagesAction_ = new QAction(QStringLiteral("画像一覧(&P)"), this);
+    imagesAction_->setIconText(QStringLiteral("画像一覧"));
     imagesAction_->setEnabled(false);
     connect(imagesAction_, &QAction::triggered, this, [this] {
         ImageGalleryPane* gallery = imageGallery();
@@ -195,6 +198,9 @@ void MainWindow::connectImages() {
     });
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == QStringLiteral("表示(&V)")) a->menu()->addAction(imagesAction_);
+    imagesAction_->setIcon(QIcon::fromTheme(QStringLiteral("image-x-generic"), style()->standardIcon(QStyle::SP_FileIcon)));
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->actions().contains(recheckAction_)) bar->addAction(imagesAction_);
 
     ImageGalleryPane* gallery = imageGallery();
     connect(gallery, &ImageGalleryPane::imageRequested, this, [this](const QString& address) {

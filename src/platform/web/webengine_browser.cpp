@@ -178,6 +178,9 @@ public:
         interceptor_ = new RequestInterceptor(page_);
         page_->setUrlRequestInterceptor(interceptor_);
         view_->setPage(page_);
+        // Local files and the program's pages show the web's pictures, as a
+        // browser shows a saved page's.
+        page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);

@@ -183,6 +183,13 @@ void PreviewPane::createToolBar() {
     };
     backButton_ = historyButton(QStringLiteral("戻る"), QStringLiteral("BackButton"), QStyle::SP_ArrowBack, backMenu_, true);
     connect(backButton_, &QToolButton::clicked, this, &PreviewPane::back);
+    for (const auto& [key, forward] : {std::pair{Qt::ALT | Qt::Key_Left, false}, std::pair{Qt::ALT | Qt::Key_Right, true}}) {
+        auto* step = new QAction(this);
+        step->setShortcut(QKeySequence(key));
+        step->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(step, &QAction::triggered, this, forward ? &PreviewPane::forward : &PreviewPane::back);
+        addAction(step);
+    }
     forwardButton_ =
         historyButton(QStringLiteral("進む"), QStringLiteral("ForwardButton"), QStyle::SP_ArrowForward, forwardMenu_, false);
     connect(forwardButton_, &QToolButton::clicked, this, &PreviewPane::forward);
@@ -389,6 +396,9 @@ bool PreviewPane::beforeNavigate(const BrowserNavigation& navigation) {
     PreviewNavigationState state{settings_.loadingSiteData, isInternalAddress(navigation.sourcePage), settings_.localIndex};
     const PreviewNavigation n = previewNavigation(navigation.address, state);
     if (n.kind == PreviewNavigation::Kind::Cancel) return false;
+    // A click allows the windows of its own page, not those the next page
+    // opens while it loads.
+    userAllowed_ = false;
     leaveEditMode();
     popupBar_->hide();
     blocked_.clear();
@@ -419,6 +429,9 @@ void PreviewPane::navigationFailed(const std::string& address, int status) {
                            if (result != "1") writeProgramPage(page);
                        });
     page_ = address;
+    // Not a page of the site any more: no page menu, no indicator.
+    pageButtonAction_->setVisible(false);
+    siteIndicatorAction_->setVisible(false);
     caption_ = q(kErrorPageTitle);
     emit captionChanged(caption_);
 }
