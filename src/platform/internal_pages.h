@@ -16,6 +16,12 @@ inline constexpr std::string_view kInternalScheme = "corvane";
 // The host of program pages; markers resolve against it.
 inline constexpr std::string_view kInternalPagePrefix = "corvane://page/";
 
+// Link schemes that program pages use for commands ("Image:" + address,
+// "ppp:" + page ...). The engine knows them, so that a click on one is
+// offered to the page's owner and never handed to the desktop; nothing is
+// ever loaded from them.
+inline constexpr std::string_view kCommandSchemes[] = {"image", "ppp", "root"};
+
 // The address under which program page number `serial` is shown.
 std::string internalPageAddress(unsigned serial);
 bool isInternalAddress(std::string_view address);

@@ -50,6 +50,8 @@ public:
             auto* s = new PageStore;
             QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
             profile->installUrlSchemeHandler(QByteArray(kInternalScheme.data(), kInternalScheme.size()), s);
+            for (std::string_view scheme : kCommandSchemes)
+                profile->installUrlSchemeHandler(QByteArray(scheme.data(), scheme.size()), s);
             // Pages saved by "save as" arrive as downloads with their path set.
             QObject::connect(profile, &QWebEngineProfile::downloadRequested, [](QWebEngineDownloadRequest* d) {
                 if (d->savePageFormat() != QWebEngineDownloadRequest::UnknownSaveFormat) d->accept();
@@ -69,6 +71,10 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
         const std::string address = encoded(job->requestUrl());
+        if (!isInternalAddress(address)) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);  // a command scheme: never loaded
+            return;
+        }
         for (const auto& [serial, html] : pages_) {
             if (internalPageAddress(serial) != address) continue;
             auto* buffer = new QBuffer(job);
@@ -453,6 +459,12 @@ void prepareWebEngine() {
     // Local: crawled pages on the web cannot load or open program pages.
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+    for (std::string_view name : kCommandSchemes) {
+        QWebEngineUrlScheme command(QByteArray(name.data(), name.size()));
+        command.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        command.setFlags(QWebEngineUrlScheme::LocalScheme);
+        QWebEngineUrlScheme::registerScheme(command);
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
