@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 #include "common/ascii.h"
+#include "url/url_encoding.h"
 #include "checks/background_link_checker.h"
 #include "checks/refresh_run.h"
 #include "sitedata/data_folder_lock.h"
@@ -309,9 +310,13 @@ void MainWindow::createToolBars() {
 
     connect(addressBox(), &QComboBox::editTextChanged, this, &MainWindow::addressTextChanged);
     connect(addressBox()->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        // Enter opens the address in the preview when it does not start a
-        // crawl; the preview command comes with the preview window.
-        if (control_->settings.startAfterEnter) startCrawl();
+        // Enter starts a crawl, or else shows the address in the preview.
+        if (control_->settings.startAfterEnter) {
+            startCrawl();
+            return;
+        }
+        const std::string typed = u(addressBox()->currentText());
+        if (!typed.empty()) showInPreview(encodeAddress(typed), {});
     });
 }
 

@@ -254,6 +254,7 @@ private:
     SiteModel model_;
     PreviewSiteIndex previewIndex_;
     QAction* imagesAction_ = nullptr;
+    QList<QPointer<QWidget>> hiddenForPreview_;  // what the preview's maximise hid
     // Set when the window goes: site icon requests still running end at once.
     std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
     // The view menu's browser switches: scripts, Java, ActiveX, images.

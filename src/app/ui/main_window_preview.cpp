@@ -134,7 +134,22 @@ void MainWindow::connectPreview() {
         makeLinkFromSubmenu(menu, model_, address.toStdString(), linkMenuHandler());
         menu->popup(QCursor::pos());
     });
-    connect(pane, &PreviewPane::siteIndicatorClicked, this, [this](const QString& caption) {
+    connect(pane, &PreviewPane::maximiseRequested, this, [this](bool maximise) {
+        // Only the preview, or everything as it was.
+        QList<QPointer<QWidget>>& hidden = hiddenForPreview_;
+        if (maximise) {
+            hidden.clear();
+            for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+                if (bar->isVisible()) hidden << bar;
+            if (folderPane_->isVisible()) hidden << folderPane_;
+            for (QWidget* w : hidden) w->hide();
+        } else {
+            for (QWidget* w : hidden)
+                if (w) w->show();
+            hidden.clear();
+        }
+    });
+        connect(pane, &PreviewPane::siteIndicatorClicked, this, [this](const QString& caption) {
         SiteListView* list = caption == QString::fromUtf8(kRedirectedPage) ? static_cast<SiteListView*>(redirectList())
                                                                          : static_cast<SiteListView*>(externalLinkList());
         tabs_->setTabVisible(tabs_->indexOf(list), true);

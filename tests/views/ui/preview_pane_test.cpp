@@ -2,6 +2,8 @@
 // pop-ups, the error page, history lists, zoom, captions and markers; and,
 // inside the main window, the shown page tied to the tree and the lists.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -224,6 +226,24 @@ private slots:
 
         browser->completeWith("http://unknown.test/", "U");
         QCOMPARE(pane->siteIndicator()->text(), QStringLiteral("サイト外ページ=>"));
+    }
+
+    void enterInTheAddressBoxShowsItWhenItDoesNotStartACrawlAndMaximiseHidesTheRest() {
+        window_->control().settings.startAfterEnter = false;
+        window_->addressBox()->setEditText(QString::fromStdString(test::kViewsHost + "/sub/日本.html"));
+        window_->addressBox()->lineEdit()->setFocus();
+        QTest::keyClick(window_->addressBox()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/sub/%E6%97%A5%E6%9C%AC.html");
+        QVERIFY(!window_->control().crawlRunning());
+
+        auto* resize = window_->previewPane()->findChild<QToolButton*>(QStringLiteral("ResizeBtn"));
+        QVERIFY(window_->folderPane()->isVisible());
+        resize->click();
+        QVERIFY(!window_->folderPane()->isVisible());
+        QVERIFY(!window_->addressBox()->isVisible());
+        resize->click();
+        QVERIFY(window_->folderPane()->isVisible());
+        QVERIFY(window_->addressBox()->isVisible());
     }
 
     void enterOnAPageRowShowsItWithTheLinkingPageAsReferrer() {
