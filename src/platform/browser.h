@@ -28,9 +28,11 @@ struct DownloadControl {
 
 enum class BrowserCommand {
     Copy, Cut, Paste, Delete, SelectAll, Unselect, Undo, Redo,
-    Print, PageSetup, PrintPreview, SaveAs, Find,
+    Print, PageSetup, PrintPreview, SaveAs, SaveImage, Find,
     Refresh, Stop, Back, Forward
 };
+
+inline constexpr int kMaxCaptureSide = 16384;
 
 enum class NavigationKind { Link, Typed, Form, BackForward, Reload, Redirect, Program, Other };
 
@@ -95,6 +97,13 @@ public:
     virtual void evaluate(const std::string& script, std::function<void(const std::string&)> done) = 0;
     // The document's source as the engine holds it.
     virtual void documentSource(std::function<void(const std::string&)> done) = 0;
+
+    // Files of the shown document; `done` tells whether it was written.
+    // The picture is the whole document as a JPEG, at most kMaxCaptureSide
+    // pixels a side.
+    virtual void savePage(const std::string& path, std::function<void(bool)> done) = 0;
+    virtual void printToPdf(const std::string& path, std::function<void(bool)> done) = 0;
+    virtual void saveImage(const std::string& path, std::function<void(bool)> done) = 0;
 
     // The travel log, nearest first, at most `limit` entries each way.
     virtual std::vector<BrowserHistoryEntry> backHistory(std::size_t limit) const = 0;

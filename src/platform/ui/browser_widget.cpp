@@ -1,5 +1,7 @@
 #include "platform/ui/browser_widget.h"
 
+#include <QFile>
+#include <QPixmap>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -134,6 +136,23 @@ void TextBrowserWidget::evaluate(const std::string&, std::function<void(const st
 void TextBrowserWidget::documentSource(std::function<void(const std::string&)> done) {
     const std::string html = log_.empty() ? std::string() : log_[current_].html;
     if (done) QTimer::singleShot(0, this, [done, html] { done(html); });
+}
+
+void TextBrowserWidget::savePage(const std::string& path, std::function<void(bool)> done) {
+    QFile file(QString::fromStdString(path));
+    const QByteArray html = view_->toHtml().toUtf8();
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(html) == html.size();
+    if (done) QTimer::singleShot(0, this, [done, ok] { done(ok); });
+}
+
+void TextBrowserWidget::printToPdf(const std::string&, std::function<void(bool)> done) {
+    // No printing here.
+    if (done) QTimer::singleShot(0, this, [done] { done(false); });
+}
+
+void TextBrowserWidget::saveImage(const std::string& path, std::function<void(bool)> done) {
+    const bool ok = view_->grab().save(QString::fromStdString(path), "JPG");
+    if (done) QTimer::singleShot(0, this, [done, ok] { done(ok); });
 }
 
 std::vector<BrowserHistoryEntry> TextBrowserWidget::backHistory(std::size_t limit) const {

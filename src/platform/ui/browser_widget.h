@@ -44,6 +44,9 @@ public:
     std::vector<BrowserHistoryEntry> backHistory(std::size_t limit) const override;
     std::vector<BrowserHistoryEntry> forwardHistory(std::size_t limit) const override;
     void go(int steps) override;
+    void savePage(const std::string& path, std::function<void(bool)> done) override;
+    void printToPdf(const std::string& path, std::function<void(bool)> done) override;
+    void saveImage(const std::string& path, std::function<void(bool)> done) override;
     void setDesignMode(bool on) override { designMode_ = on; }
     bool designMode() const override { return designMode_; }
 

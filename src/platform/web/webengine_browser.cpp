@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMutex>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -291,6 +293,7 @@ public:
         case BrowserCommand::PageSetup: pageSetup(); break;
         case BrowserCommand::PrintPreview: printPreview(); break;
         case BrowserCommand::SaveAs: saveAs(); break;
+        case BrowserCommand::SaveImage: saveImageAs(); break;
         }
     }
 
@@ -346,6 +349,53 @@ public:
         const int target = h->currentItemIndex() + steps;
         if (steps == 0 || target < 0 || target >= h->count()) return;
         h->goToItem(h->itemAt(target));
+    }
+
+    void savePage(const std::string& path, std::function<void(bool)> done) override {
+        // The engine reports the save as a finished download of this page.
+        QWebEngineProfile* profile = page_->profile();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(profile, &QWebEngineProfile::downloadRequested, this,
+                              [connection, done, path](QWebEngineDownloadRequest* d) {
+                                  if (d->savePageFormat() == QWebEngineDownloadRequest::UnknownSaveFormat) return;
+                                  disconnect(*connection);
+                                  connect(d, &QWebEngineDownloadRequest::isFinishedChanged, d, [d, done] {
+                                      if (d->isFinished() && done)
+                                          done(d->state() == QWebEngineDownloadRequest::DownloadCompleted);
+                                  });
+                              });
+        page_->save(q(path), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    }
+
+    void printToPdf(const std::string& path, std::function<void(bool)> done) override {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(page_, &QWebEnginePage::pdfPrintingFinished, this,
+                              [connection, done](const QString&, bool ok) {
+                                  disconnect(*connection);
+                                  if (done) done(ok);
+                              });
+        page_->printToPdf(q(path));
+    }
+
+    void saveImage(const std::string& path, std::function<void(bool)> done) override {
+        // The view grows to the whole document for the picture, then goes back.
+        evaluate("Math.max(document.documentElement.scrollWidth, document.body ? document.body.scrollWidth : 0) + ',' + "
+                 "Math.max(document.documentElement.scrollHeight, document.body ? document.body.scrollHeight : 0)",
+                 [this, path, done](const std::string& size) {
+                     const QStringList wh = QString::fromStdString(size).split(',');
+                     const int w = std::clamp(wh.value(0).toInt(), view_->width(), kMaxCaptureSide);
+                     const int h = std::clamp(wh.value(1).toInt(), view_->height(), kMaxCaptureSide);
+                     const QSize before = view_->size();
+                     const QSize minimum = view_->minimumSize(), maximum = view_->maximumSize();
+                     view_->setFixedSize(w, h);
+                     QTimer::singleShot(500, this, [this, path, done, before, minimum, maximum] {
+                         const bool ok = view_->grab().save(q(path), "JPG");
+                         view_->setMinimumSize(minimum);
+                         view_->setMaximumSize(maximum);
+                         view_->resize(before);
+                         if (done) done(ok);
+                     });
+                 });
     }
 
     void setDesignMode(bool on) override {
@@ -435,7 +485,18 @@ private:
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), suggested,
                                                           QStringLiteral("Web ページ (*.html *.htm)"));
         if (path.isEmpty()) return;
-        page_->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+        savePage(u(path), [this](bool ok) {
+            if (!ok) QMessageBox::warning(this, QStringLiteral("失敗"), QStringLiteral("ページを保存できませんでした。"));
+        });
+    }
+
+    void saveImageAs() {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Jpeg イメージとして保存"), QString(),
+                                                          QStringLiteral("JPEG ファイル (*.jpg *.jpeg)"));
+        if (path.isEmpty()) return;
+        saveImage(u(path), [this](bool ok) {
+            if (!ok) QMessageBox::warning(this, QStringLiteral("失敗"), QStringLiteral("画像を保存できませんでした。"));
+        });
     }
 
     QWebEngineView* view_;

@@ -722,6 +722,8 @@ QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
     menu->addAction(QStringLiteral("このページの検索(&K)"), this, [this] { browser_->command(BrowserCommand::Find); });
     menu->addAction(QStringLiteral("名前を付けてページを保存(&S)..."), this, [this] { browser_->command(BrowserCommand::SaveAs); });
     menu->addAction(QStringLiteral("印刷(&N)"), this, [this] { browser_->command(BrowserCommand::Print); });
+    menu->addAction(QStringLiteral("Jpeg イメージとして保存(&J)..."), this,
+                    [this] { browser_->command(BrowserCommand::SaveImage); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("ページプロパティ(&P)"))->setEnabled(false);
     menu->addAction(QStringLiteral("プロパティ(&G)"))->setEnabled(false);

@@ -2,11 +2,14 @@
 // windows build on (navigation kinds, failures with their codes, new
 // windows, credentials, command state) and its commands.
 #include <QApplication>
+#include <QImage>
+#include <filesystem>
 #include <QWebEngineView>
 #include <QtTest>
 
 #include "platform/web/webengine_browser.h"
 #include "support/http_test_server.h"
+#include "support/temp_home.h"
 
 using namespace corvane;
 
@@ -187,6 +190,54 @@ private slots:
             }
             QTest::qWait(300);
             QCOMPARE(count(server, "/secret.html") - before, 2);
+        }
+    }
+
+    void theDocumentPrintsToPdfSavesAsPageAndPictureAndTakesATextSize() {
+        test::LocalHttpServer server;
+        server.server().Get("/long.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><head><title>L</title></head><body style='margin:0'>"
+                            "<div style='height:20000px;background:#39c'>long</div></body></html>",
+                            "text/html");
+        });
+        server.start();
+        test::TempHome home;
+        std::unique_ptr<BrowserWidget> browser(createWebEngineBrowser(nullptr));
+        browser->resize(400, 300);
+        browser->show();
+        Recorder rec(*browser);
+        browser->navigate({server.url("/long.html"), {}, {}, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(rec.completedWith(server.url("/long.html")), 15000);
+
+        auto waitFor = [](auto start) {
+            std::optional<bool> result;
+            start([&](bool ok) { result = ok; });
+            for (int i = 0; i < 300 && !result; ++i) QTest::qWait(100);
+            return result.value_or(false);
+        };
+        const std::string pdf = home.file("page.pdf").string();
+        QVERIFY(waitFor([&](auto done) { browser->printToPdf(pdf, done); }));
+        QVERIFY(std::filesystem::file_size(pdf) > 0);
+        const std::string saved = home.file("page.html").string();
+        QVERIFY(waitFor([&](auto done) { browser->savePage(saved, done); }));
+        QVERIFY(std::filesystem::file_size(saved) > 0);
+
+        // The whole page, cut at the longest side allowed.
+        const std::string jpeg = home.file("page.jpg").string();
+        QVERIFY(waitFor([&](auto done) { browser->saveImage(jpeg, done); }));
+        const QImage picture(QString::fromStdString(jpeg));
+        QCOMPARE(picture.height(), kMaxCaptureSide);
+        QCOMPARE(picture.width(), 400);
+
+        for (const auto& [size, pixels] : {std::pair{4, "24px"}, std::pair{0, "12px"}}) {
+            browser->setTextSize(size);
+            QCOMPARE(browser->textSize(), size);
+            QString now;
+            for (int i = 0; i < 75 && now != QLatin1String(pixels); ++i) {
+                QTest::qWait(200);
+                now = evaluated(*browser, "getComputedStyle(document.body).fontSize");
+            }
+            QCOMPARE(now, QLatin1String(pixels));
         }
     }
 
