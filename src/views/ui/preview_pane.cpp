@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -82,49 +84,12 @@ std::string frameLabelScript(const std::string& suffix) {
 })())JS";
 }
 
-// Splits the frames script's JSON answer: [["name","href","title"], ...].
+// The frames script's answer: [["name","href","title"], ...].
 std::vector<std::array<std::string, 3>> parseFrames(const std::string& json) {
     std::vector<std::array<std::string, 3>> frames;
-    std::array<std::string, 3> current;
-    std::size_t field = 0;
-    bool inString = false;
-    std::string text;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\' && i + 1 < json.size()) {
-                const char e = json[++i];
-                if (e == 'n') text += '\n';
-                else if (e == 't') text += '\t';
-                else if (e == 'u' && i + 4 < json.size()) {
-                    const unsigned cp = std::stoul(json.substr(i + 1, 4), nullptr, 16);
-                    i += 4;
-                    // Basic plane only: enough for names, addresses and titles here.
-                    if (cp < 0x80) text += static_cast<char>(cp);
-                    else if (cp < 0x800) {
-                        text += static_cast<char>(0xC0 | (cp >> 6));
-                        text += static_cast<char>(0x80 | (cp & 0x3F));
-                    } else {
-                        text += static_cast<char>(0xE0 | (cp >> 12));
-                        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                        text += static_cast<char>(0x80 | (cp & 0x3F));
-                    }
-                } else text += e;
-            } else if (c == '"') {
-                inString = false;
-                if (field < 3) current[field] = text;
-                ++field;
-            } else {
-                text += c;
-            }
-        } else if (c == '"') {
-            inString = true;
-            text.clear();
-        } else if (c == ']' && field > 0) {
-            frames.push_back(current);
-            current = {};
-            field = 0;
-        }
+    for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray::fromStdString(json)).array()) {
+        const QJsonArray f = row.toArray();
+        frames.push_back({u(f.at(0).toString()), u(f.at(1).toString()), u(f.at(2).toString())});
     }
     return frames;
 }
@@ -383,7 +348,6 @@ void PreviewPane::show(const std::string& address, const std::string& referrer) 
         if (request.referer == target) request.referer.clear();
     }
     programNavigation_ = true;
-    lastRequested_ = target;
     browser_->navigate(request);
 }
 
@@ -419,7 +383,6 @@ bool PreviewPane::beforeNavigate(const BrowserNavigation& navigation) {
 void PreviewPane::navigationFailed(const std::string& address, int status) {
     const NavigationErrorAction a = navigationErrorAction(status, address, {}, true);
     if (a.kind == NavigationErrorAction::Kind::Ignore) return;
-    failedAddress_ = address;
     userAllowed_ = true;
     // Written into the failed document, so the travel log keeps the
     // address and going back does not land on it again.
@@ -453,10 +416,6 @@ void PreviewPane::newWindow(const std::string& address, bool userGesture) {
 
 void PreviewPane::documentComplete(const std::string& address) {
     userAllowed_ = false;
-    if (address == failedAddress_) {
-        // The error page written over a failed one: nothing of the site to show.
-        failedAddress_.clear();
-    }
     page_ = previewPageAddress(address);
     const bool menu = programNavigation_ && !isBlankPage(page_);
     pageButtonAction_->setVisible(menu);
@@ -497,7 +456,6 @@ void PreviewPane::buildFrameItems() {
         if (page != page_) return;
         const auto frames = parseFrames(json);
         if (frames.empty()) return;
-        lastRequested_ = frames.front()[1];
         pageButton_->setToolTip(q(pageMenuHint(browser_->title(), page_, true)));
         for (const auto& [name, href, title] : frames) {
             if (href.empty() || href == page_) continue;

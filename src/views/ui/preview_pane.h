@@ -156,9 +156,7 @@ private:
     bool styleSheetsOff_ = false;
     bool imagesCleared_ = false;
     std::string page_;
-    std::string lastRequested_;
     std::string blocked_;
-    std::string failedAddress_;
     QString caption_ = QStringLiteral("プレビュー");
     IconFetcher iconFetcher_;
     QIcon pageIcon_;
