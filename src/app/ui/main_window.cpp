@@ -113,7 +113,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    iconStop_->store(true);
+    workerStop_->store(true);
     backgroundChecker_.reset();
     linkCheck_.reset();
     refreshStop_ = true;

@@ -255,8 +255,9 @@ private:
     PreviewSiteIndex previewIndex_;
     QAction* imagesAction_ = nullptr;
     QList<QPointer<QWidget>> hiddenForPreview_;  // what the preview's maximise hid
-    // Set when the window goes: site icon requests still running end at once.
-    std::shared_ptr<std::atomic<bool>> iconStop_ = std::make_shared<std::atomic<bool>>(false);
+    // Set when the window goes: the preview's requests still running (site
+    // icons, saved pictures) end at once.
+    std::shared_ptr<std::atomic<bool>> workerStop_ = std::make_shared<std::atomic<bool>>(false);
     // The view menu's browser switches: scripts, Java, ActiveX, images.
     std::array<QAction*, 4> browserSwitches_{};
     MediaWindow* mediaWindow_ = nullptr;

@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QPointer>
 #include <QStyle>
 #include <QThreadPool>
 #include <QToolBar>
 #include <QMenuBar>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QUrl>
 
 #include "app/ui/main_window.h"
@@ -19,6 +21,7 @@
 #include "views/site_icon.h"
 #include "views/image_gallery.h"
 #include "views/ui/external_link_list_view.h"
+#include "views/ui/folder_models.h"
 #include "views/ui/image_gallery_pane.h"
 #include "views/ui/folder_pane.h"
 #include "views/ui/link_relation_menus.h"
@@ -105,7 +108,7 @@ void MainWindow::connectPreview() {
         // A picture for a tab is not worth a long wait.
         fetch.receiveTimeout = std::chrono::seconds(3);
         fetch.requestTimeLimit = std::chrono::seconds(5);
-        std::shared_ptr<std::atomic<bool>> stop = iconStop_;
+        std::shared_ptr<std::atomic<bool>> stop = workerStop_;
         QPointer<MainWindow> self(this);
         QThreadPool::globalInstance()->start([fetch, candidates, referrer, done, stop, self] {
             std::optional<std::string> bytes;
@@ -149,6 +152,31 @@ void MainWindow::connectPreview() {
             hidden.clear();
         }
     });
+        connect(pane, &PreviewPane::saveImageRequested, this, [this](const QString& image) {
+        const QString name = QUrl(image).fileName();
+        const QString extension = name.section(QLatin1Char('.'), -1).toLower();
+        const QString filter = name.contains(QLatin1Char('.'))
+                                   ? extension.toUpper() + QStringLiteral(" ファイル(*.") + extension + QStringLiteral(")")
+                                   : QString();
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ファイルのダウンロード先"), name, filter);
+        if (path.isEmpty()) return;
+        const FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
+        QPointer<MainWindow> self(this);
+        std::shared_ptr<std::atomic<bool>> stop = workerStop_;
+        QThreadPool::globalInstance()->start([fetch, image, path, self, stop] {
+            bool ok = false;
+            try {
+                ok = openFetchClient(fetch, [stop] { return stop->load(); })
+                         ->downloadToFile(image.toStdString(), std::filesystem::path(path.toStdString()));
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            QMetaObject::invokeMethod(qApp, [self, ok] {
+                if (self && !ok)
+                    self->prompter_->ask({"ダウンロードできませんでした。", "失敗", PromptIcon::Error, PromptButtons::Ok});
+            });
+        });
+    });
         connect(pane, &PreviewPane::siteIndicatorClicked, this, [this](const QString& caption) {
         SiteListView* list = caption == QString::fromUtf8(kRedirectedPage) ? static_cast<SiteListView*>(redirectList())
                                                                          : static_cast<SiteListView*>(externalLinkList());
@@ -172,6 +200,18 @@ void MainWindow::previewPageShown(const QString& address, bool pageMenuShown) {
     }
     const std::string page = address.toStdString();
     const SiteSync sync = syncSite(folderPane_->listing(), previewIndex_, page, pageMenuShown);
+    // The page's picture: its file item's, else its extension's.
+    static const FolderIcons icons;
+    if (sync.kind == SiteSync::Kind::InSite && sync.fileItem) {
+        const FileListItem item = folderPane_->listing().item(sync.folderIndex, *sync.fileItem);
+        pane->setPageIcon(icons.fileIcon(item.icon, item.subItem(2)));
+    } else if (pageMenuShown) {
+        static const QMimeDatabase types;
+        const QUrl url(address);
+        const QMimeType type = types.mimeTypeForFile(url.fileName().isEmpty() ? QStringLiteral("index.html") : url.fileName(),
+                                                     QMimeDatabase::MatchExtension);
+        pane->setPageIcon(QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName())));
+    }
     switch (sync.kind) {
     case SiteSync::Kind::InSite:
         if (!sync.fileItem || !folderPane_->selectAddress(page)) folderPane_->selectFolder(sync.folderIndex);

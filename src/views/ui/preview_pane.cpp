@@ -623,6 +623,7 @@ QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
         menu->addAction(QStringLiteral("画像のみを表示(&I)"), this, [this, image] { show(image, page_); });
         menu->addAction(QStringLiteral("画像のアドレスをコピー(&C)"), this,
                         [image] { QApplication::clipboard()->setText(q(displayAddress(image))); });
+        menu->addAction(QStringLiteral("名前をつけて画像を保存(&S)"), this, [this, image] { emit saveImageRequested(q(image)); });
     }
     if (overLink || overImage) return menu;
 

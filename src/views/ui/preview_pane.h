@@ -104,6 +104,7 @@ signals:
     void markerReceived(const QString& marker);
     void openElsewhereRequested(const QString& address);
     void linkFromRequested(const QString& address);
+    void saveImageRequested(const QString& address);
     void maximiseRequested(bool maximise);
     void statusTextChanged(const QString& text);
 
