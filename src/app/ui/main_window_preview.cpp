@@ -89,6 +89,13 @@ void MainWindow::connectPreview() {
         browserSwitches_[i]->setChecked(true);
         connect(browserSwitches_[i], &QAction::toggled, this, [this] { previewPane()->setSettings(previewSettings()); });
     }
+    QAction* statusLine = view->addAction(QStringLiteral("ステータスバー(&B)"));
+    statusLine->setCheckable(true);
+    statusLine->setChecked(true);
+    statusLine->setEnabled(false);
+    connect(statusLine, &QAction::toggled, pane, &PreviewPane::setStatusLineShown);
+    connect(pane, &PreviewPane::pageShown, statusLine,
+            [statusLine](const QString&, bool menuShown) { statusLine->setEnabled(menuShown); });
     QAction* popups = view->addAction(QStringLiteral("ポップアップブロックを有効にする(&P)"));
     popups->setCheckable(true);
     popups->setChecked(control_->settings.popupBlock);

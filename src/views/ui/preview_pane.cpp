@@ -437,6 +437,7 @@ void PreviewPane::documentComplete(const std::string& address) {
         printButton_->setEnabled(false);
         caption_ = QStringLiteral("プレビュー");
     }
+    status_->setVisible(statusLineShown_ && menu);
     emit captionChanged(caption_);
     refreshHistory();
     emit pageShown(q(page_), menu);
@@ -575,6 +576,11 @@ void PreviewPane::toggleImages() {
 void PreviewPane::leaveEditMode() {
     editBar_->leave();
     if (browser_->designMode()) browser_->setDesignMode(false);
+}
+
+void PreviewPane::setStatusLineShown(bool shown) {
+    statusLineShown_ = shown;
+    status_->setVisible(shown && pageMenuShown());
 }
 
 void PreviewPane::toggleEditMode() {

@@ -91,6 +91,8 @@ public:
     void toggleImages();
     // Edit mode: on from the menus, off on every navigation and a crawl's start.
     void toggleEditMode();
+    // The line under the browser with the link under the pointer.
+    void setStatusLineShown(bool shown);
     void leaveEditMode();
     class PageEditBar* editBar() const { return editBar_; }
 
@@ -154,6 +156,7 @@ private:
     bool userAllowed_ = false;
     bool authAnswered_ = false;
     bool maximised_ = false;
+    bool statusLineShown_ = true;
     bool styleSheetsOff_ = false;
     bool imagesCleared_ = false;
     std::string page_;

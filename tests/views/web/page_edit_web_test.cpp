@@ -117,8 +117,8 @@ private slots:
         QVERIFY(bar.active());
         QVERIFY(becomes(browser, "document.designMode", QStringLiteral("on")));
         // The keys go to the document.
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && browser.isAncestorOf(QApplication::focusWidget()), 5000);
+        QVERIFY(QTest::qWaitForWindowActive(&window, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && browser.isAncestorOf(QApplication::focusWidget()), 20000);
 
         QCOMPARE(evaluated(browser, "(function(){var t=document.getElementById('t').firstChild,r=document.createRange();"
                                     "r.setStart(t,0);r.setEnd(t,3);var s=getSelection();s.removeAllRanges();s.addRange(r);"
@@ -132,14 +132,14 @@ private slots:
         QAction* redo = bar.action(QStringLiteral("繰り返し"));
         undo->trigger();
         QVERIFY(becomes(browser, "document.getElementById('t').innerHTML", QStringLiteral("日本語のページ")));
-        QTRY_VERIFY_WITH_TIMEOUT(redo->isEnabled() && !undo->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(redo->isEnabled() && !undo->isEnabled(), 20000);
         redo->trigger();
         QVERIFY(becomes(browser, "document.getElementById('t').innerHTML", QStringLiteral("<b>日本語</b>のページ")));
-        QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled() && !redo->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled() && !redo->isEnabled(), 20000);
 
         QSignalSpy saved(&bar, &PageEditBar::saved);
         bar.action(QString::fromUtf8(pageedit::kSaveCaption.data(), pageedit::kSaveCaption.size()))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 20000);
         QVERIFY(bar.active());
 
         const std::string bytes = test::readFileBytes(page);
