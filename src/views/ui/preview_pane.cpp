@@ -416,6 +416,11 @@ void PreviewPane::newWindow(const std::string& address, bool userGesture) {
 
 void PreviewPane::documentComplete(const std::string& address) {
     userAllowed_ = false;
+    // A chosen character set holds for the page it was chosen for only.
+    if (encodingChosen_) {
+        encodingChosen_ = false;
+        browser_->setDefaultTextEncoding({});
+    }
     page_ = previewPageAddress(address);
     const bool menu = programNavigation_ && !isBlankPage(page_);
     pageButtonAction_->setVisible(menu);
@@ -549,6 +554,7 @@ void PreviewPane::setTextSize(int size) { browser_->setTextSize(size); }
 
 void PreviewPane::setEncoding(const std::string& charset) {
     browser_->setDefaultTextEncoding(charset == kAutoEncoding ? std::string() : charset);
+    encodingChosen_ = charset != kAutoEncoding;
     browser_->command(BrowserCommand::Refresh);
 }
 

@@ -157,6 +157,7 @@ private:
     bool authAnswered_ = false;
     bool maximised_ = false;
     bool statusLineShown_ = true;
+    bool encodingChosen_ = false;
     bool styleSheetsOff_ = false;
     bool imagesCleared_ = false;
     std::string page_;

@@ -18,6 +18,7 @@
 #include "views/ui/folder_pane.h"
 #include "views/ui/image_gallery_pane.h"
 #include "views/ui/redirect_list_view.h"
+#include "views/preview_captions.h"
 #include "views/ui/preview_pane.h"
 #include "views/ui/site_list_view.h"
 #include "views/views_site.h"
@@ -137,6 +138,19 @@ private slots:
         QCOMPARE(pane_->findChild<QToolButton*>(QStringLiteral("ZoomButton"))->text(), QStringLiteral("40%"));
         for (int i = 0; i < 5; ++i) action(pane_->zoomMenu(), QStringLiteral("－10%"))->trigger();
         QCOMPARE(pane_->zoom(), 25);
+    }
+
+    void aChosenCharacterSetHoldsForTheReloadedPageOnly() {
+        pane_->show("http://h.test/a.html", "");
+        pane_->setEncoding("euc-jp");
+        // The reload has completed with it; the next page is read as it comes.
+        QVERIFY(browser_->defaultTextEncoding().empty());
+        std::vector<std::string> seen;
+        browser_->onTitle = [&](const std::string&) { seen.push_back(browser_->defaultTextEncoding()); };
+        pane_->setEncoding("shift_jis");
+        QCOMPARE(seen, std::vector<std::string>{"shift_jis"});
+        pane_->setEncoding(std::string(kAutoEncoding));
+        QCOMPARE(seen.back(), std::string());
     }
 
     void markersOfProgramPagesActAndTheSameTextOnAServedPageDoesNot() {
