@@ -233,6 +233,7 @@ private:
     // are built again.
     void siteListsChanged();
     void connectImages();
+    QMenu* startContextMenu(const BrowserContext& context);
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address or a local file in the preview tab; other
@@ -254,7 +255,8 @@ private:
     SiteModel model_;
     PreviewSiteIndex previewIndex_;
     QAction* imagesAction_ = nullptr;
-    QList<QPointer<QWidget>> hiddenForPreview_;  // what the preview's maximise hid
+    QList<QPointer<QWidget>> hiddenForPreview_;
+    std::string startLink_;  // the start tab's link under the pointer  // what the preview's maximise hid
     // Set when the window goes: the preview's requests still running (site
     // icons, saved pictures) end at once.
     std::shared_ptr<std::atomic<bool>> workerStop_ = std::make_shared<std::atomic<bool>>(false);

@@ -284,8 +284,51 @@ void MainWindow::connectImages() {
     startBrowser()->onStatusText = [this](const std::string& text) {
         std::string_view t = text;
         if (t.starts_with("file:///")) t.remove_prefix(8);
+        startLink_ = std::string(t);
         if (t.find("CORVX00") == std::string_view::npos) crawlStatus_->setStatusLine(QString::fromStdString(std::string(t)));
     };
+    // The start tab's own menu, while it shows a report rather than the start page.
+    startBrowser()->onContextMenu = [this](const BrowserContext& c) {
+        if (tabs_->tabText(tabs_->indexOf(tabs_->startTab())) == QStringLiteral("準備完了") || c.canPaste) return;
+        QMenu* menu = startContextMenu(c);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(startBrowser()->mapToGlobal(QPoint(c.x, c.y)));
+    };
+}
+
+QMenu* MainWindow::startContextMenu(const BrowserContext& c) {
+    auto* menu = new QMenu(this);
+    BrowserWidget* start = startBrowser();
+    const std::string link = c.linkAddress.empty() ? startLink_ : c.linkAddress;
+    std::error_code error;
+    const bool opens = link.starts_with("http") || link.find("CORVX00") != std::string::npos ||
+                       (link.starts_with('/') && std::filesystem::is_regular_file(link, error));
+    if (opens && !link.empty()) {
+        menu->addAction(QStringLiteral("開く(&O)"), this, [this, link] {
+            if (link.find("CORVX00R") != std::string::npos) handleMarker("CORVX00R");
+            else showInPreview(link, {});
+        });
+    }
+    QAction* copy = menu->addAction(QStringLiteral("コピー(&C)"), this, [start] { start->command(BrowserCommand::Copy); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!c.selectedText.empty());
+    QAction* all = menu->addAction(QStringLiteral("すべて選択(&A)"), this, [start] { start->command(BrowserCommand::SelectAll); });
+    all->setShortcut(QKeySequence::SelectAll);
+    menu->addAction(QStringLiteral("名前を付けて保存(&S)..."), this, [this, start] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), QStringLiteral("SiteReport.html"),
+                                                          QStringLiteral("Web ページ (*.html *.htm)"));
+        if (path.isEmpty()) return;
+        start->savePage(path.toStdString(), [this](bool ok) {
+            if (!ok) prompter_->ask({"ページを保存できませんでした。", "失敗", PromptIcon::Error, PromptButtons::Ok});
+        });
+    });
+    // The report's spreadsheet comes with the report's exports.
+    menu->addAction(QStringLiteral("Excel に出力(&E)..."))->setEnabled(false);
+    QMenu* print = menu->addMenu(QStringLiteral("印刷(&P)"));
+    print->addAction(QStringLiteral("ページ設定(&U)..."), this, [start] { start->command(BrowserCommand::PageSetup); });
+    print->addAction(QStringLiteral("印刷(&P)..."), this, [start] { start->command(BrowserCommand::Print); });
+    print->addAction(QStringLiteral("印刷プレビュー(&V)..."), this, [start] { start->command(BrowserCommand::PrintPreview); });
+    return menu;
 }
 
 }  // namespace corvane

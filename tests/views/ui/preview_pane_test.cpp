@@ -312,6 +312,29 @@ private slots:
         QCOMPARE(window_->progressText(0), QStringLiteral("リダイレクト 0"));
     }
 
+    void theStartTabHasItsMenuOnlyOverAReport() {
+        QTabWidget* tabs = window_->tabs();
+        const int start = tabs->indexOf(window_->startBrowser()->parentWidget());
+        auto menus = [this] {
+            QList<QMenu*> open;
+            for (QMenu* m : window_->findChildren<QMenu*>())
+                for (QAction* a : m->actions())
+                    if (a->text() == QStringLiteral("開く(&O)")) open << m;
+            return open;
+        };
+        BrowserContext overLink;
+        overLink.linkAddress = "http://h.test/x.html";
+        tabs->setTabText(start, QStringLiteral("準備完了"));
+        window_->startBrowser()->onContextMenu(overLink);
+        QVERIFY(menus().isEmpty());
+        tabs->setTabText(start, QStringLiteral("サイトリポート"));
+        window_->startBrowser()->onContextMenu(overLink);
+        QCOMPARE(menus().size(), 1);
+        for (QAction* a : menus().front()->actions())
+            if (a->text() == QStringLiteral("開く(&O)")) a->trigger();
+        QCOMPARE(window_->previewBrowser()->currentAddress(), std::string("http://h.test/x.html"));
+    }
+
     void theImagesTabPagesAndShowsAnImageInThePreview() {
         ImageGalleryPane* gallery = window_->imageGallery();
         QVERIFY(!gallery->images().empty());
