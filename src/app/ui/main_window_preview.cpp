@@ -14,7 +14,6 @@
 #include "app/ui/main_window.h"
 #include "app/ui/crawl_status_bar.h"
 #include "app/ui/result_tabs.h"
-#include "app/ui/saved_data_windows.h"
 #include "platform/ui/desktop_open.h"
 #include "crawl/http_fetch.h"
 #include "url/url_encoding.h"
@@ -43,7 +42,6 @@ PreviewSettings MainWindow::previewSettings() const {
     p.popupBlocking = s.popupBlock;
     p.checkNewWindow = s.checkNewWindow;
     p.offline = control_->offline;
-    p.loadingSiteData = loading_ && loading_->isVisible();
     p.scripts = browserSwitches_[0]->isChecked();
     // Java and ActiveX have no engine of their own here: both stand for plug-ins.
     p.plugins = browserSwitches_[1]->isChecked() && browserSwitches_[2]->isChecked();
@@ -109,6 +107,7 @@ void MainWindow::connectPreview() {
         }
     });
     pane->setSettings(previewSettings());
+    pane->setLoadingCheck([this] { return dataWorkRunning_; });
     pane->setIconFetcher([this](std::vector<std::string> candidates, std::string referrer,
                                 std::function<void(std::optional<std::string>)> done) {
         FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);

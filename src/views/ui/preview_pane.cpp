@@ -312,7 +312,7 @@ void PreviewPane::connectBrowser() {
     };
     browser_->onInternalMarker = [this](const std::string& marker) {
         const PreviewNavigation n =
-            previewNavigation(std::string(kInternalPagePrefix) + marker, {settings_.loadingSiteData, true, settings_.localIndex});
+            previewNavigation(std::string(kInternalPagePrefix) + marker, {loading_ && loading_(), true, settings_.localIndex});
         if (n.kind == PreviewNavigation::Kind::OpenSettings) emit settingsRequested();
         else if (n.kind == PreviewNavigation::Kind::GoBack) back();
         else emit markerReceived(q(marker));
@@ -357,7 +357,9 @@ void PreviewPane::writeProgramPage(const std::string& html) {
 }
 
 bool PreviewPane::beforeNavigate(const BrowserNavigation& navigation) {
-    PreviewNavigationState state{settings_.loadingSiteData, isInternalAddress(navigation.sourcePage), settings_.localIndex};
+    // The program's own pages (the opening page among them) still show.
+    const bool loading = navigation.kind != NavigationKind::Program && loading_ && loading_();
+    PreviewNavigationState state{loading, isInternalAddress(navigation.sourcePage), settings_.localIndex};
     const PreviewNavigation n = previewNavigation(navigation.address, state);
     if (n.kind == PreviewNavigation::Kind::Cancel) return false;
     // A click allows the windows of its own page, not those the next page

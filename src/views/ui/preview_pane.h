@@ -29,7 +29,6 @@ struct PreviewSettings {
     bool popupBlocking = true;
     bool checkNewWindow = true;  // allowed pop-ups show in the preview
     bool offline = false;
-    bool loadingSiteData = false;
     // The view menu's switches for what pages may load.
     bool scripts = true;
     bool plugins = true;
@@ -63,6 +62,8 @@ public:
     using IconFetcher = std::function<void(std::vector<std::string> candidates, std::string referrer,
                                            std::function<void(std::optional<std::string> bytes)> done)>;
     void setIconFetcher(IconFetcher fetcher) { iconFetcher_ = std::move(fetcher); }
+    // Asked before each navigation: while site data load, the page stays.
+    void setLoadingCheck(std::function<bool()> loading) { loading_ = std::move(loading); }
 
     // State, for the window and tests.
     QString caption() const { return caption_; }
@@ -164,6 +165,7 @@ private:
     std::string blocked_;
     QString caption_ = QStringLiteral("プレビュー");
     IconFetcher iconFetcher_;
+    std::function<bool()> loading_;
     QIcon pageIcon_;
     unsigned iconRequest_ = 0;
     int zoom_ = 100;

@@ -140,6 +140,18 @@ private slots:
         QCOMPARE(pane_->zoom(), 25);
     }
 
+    void whileDataLoadTheShownPageStaysButProgramPagesStillShow() {
+        bool loading = true;
+        pane_->setLoadingCheck([&loading] { return loading; });
+        pane_->writeProgramPage("<HTML><HEAD><TITLE>開いています</TITLE></HEAD></HTML>");
+        const std::string opening = browser_->currentAddress();
+        browser_->completeWith("http://h.test/a.html", "A");
+        QCOMPARE(browser_->currentAddress(), opening);
+        loading = false;
+        browser_->completeWith("http://h.test/a.html", "A");
+        QCOMPARE(browser_->currentAddress(), std::string("http://h.test/a.html"));
+    }
+
     void aChosenCharacterSetHoldsForTheReloadedPageOnly() {
         pane_->show("http://h.test/a.html", "");
         pane_->setEncoding("euc-jp");
