@@ -95,7 +95,12 @@ PageEditBar::PageEditBar(BrowserWidget* browser, QWidget* parent) : QWidget(pare
         if (!ok) return std::nullopt;
         return text;
     };
-    showError = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("エラー"), text); };
+    showError = [this](const QString& text) {
+        // Plain text: the message holds the page's path.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("エラー"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
 
     QToolBar* insertBar = newToolBar(QStringLiteral("EditToolBar1"));
     QToolBar* characterBar = newToolBar(QStringLiteral("EditToolBar2"));

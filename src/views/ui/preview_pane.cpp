@@ -275,7 +275,10 @@ void PreviewPane::createPopupBar() {
     l->addWidget(new QLabel(q(kPopupBarCaption), popupBar_), 1);
     auto* info = new QPushButton(QStringLiteral("１．URLを表示"), popupBar_);
     connect(info, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, q(kPopupInfoTitle), q(blockedPopupInfo(blocked_)));
+        // Plain text: the address is the page's, and may look like markup.
+        QMessageBox box(QMessageBox::Information, q(kPopupInfoTitle), q(blockedPopupInfo(blocked_)), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     });
     l->addWidget(info);
     showPopupButton_ = new QPushButton(QStringLiteral("２．ポップアップを表示"), popupBar_);
