@@ -543,11 +543,18 @@ void PreviewPane::forward() {
 
 void PreviewPane::home() {
     if (settings_.startAddress.empty()) return;
-    const auto back = browser_->backHistory(1000);
-    if (back.empty()) return;
     leaveEditMode();
     userAllowed_ = true;
-    browser_->go(-static_cast<int>(back.size()));
+    // The oldest visit of the start address; the log's very first entries
+    // are the program's own pages.
+    const auto back = browser_->backHistory(1000);
+    for (std::size_t i = back.size(); i-- > 0;) {
+        if (previewPageAddress(back[i].address) == settings_.startAddress) {
+            browser_->go(-static_cast<int>(i + 1));
+            return;
+        }
+    }
+    show(settings_.startAddress, {});
 }
 
 void PreviewPane::applyZoom(int percent) {

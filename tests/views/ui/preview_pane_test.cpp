@@ -129,6 +129,22 @@ private slots:
         QCOMPARE(browser_->currentAddress(), std::string("http://h.test/a.html"));
     }
 
+    void homeGoesBackToTheStartAddressOrShowsIt() {
+        pane_->writeProgramPage("<HTML><HEAD><TITLE>Welcome to Corvane</TITLE></HEAD></HTML>");
+        pane_->show("http://h.test/index.html", "");
+        browser_->completeWith("http://h.test/a.html", "A");
+        browser_->completeWith("http://h.test/b.html", "B");
+        pane_->home();
+        QCOMPARE(browser_->currentAddress(), std::string("http://h.test/index.html"));
+        QCOMPARE(browser_->forwardHistory(10).size(), std::size_t(2));
+        // Never visited in this log: it is requested.
+        PreviewSettings s = pane_->settings();
+        s.startAddress = "http://h.test/start.html";
+        pane_->setSettings(s);
+        pane_->home();
+        QCOMPARE(browser_->currentAddress(), std::string("http://h.test/start.html"));
+    }
+
     void zoomStepsAndTheCaptionShowsTheValueApplied() {
         pane_->show("http://h.test/a.html", "");
         action(pane_->zoomMenu(), QStringLiteral("50%"))->trigger();
