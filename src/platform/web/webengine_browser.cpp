@@ -173,6 +173,9 @@ private:
     Browser& owner_;
 };
 
+// The engine's code for a load that was stopped or replaced.
+constexpr int kAbortedCode = -3;
+
 // The engine's default font sizes for the text sizes 0 to 4.
 constexpr std::array<int, 5> kFontSizes{12, 14, 16, 20, 24};
 constexpr std::array<int, 5> kFixedFontSizes{10, 11, 13, 16, 19};
@@ -418,6 +421,8 @@ private:
             (httpStatus && info.errorCode() >= 400)) {
             // The engine's own codes read as negative numbers, HTTP ones as they are.
             const int status = httpStatus ? info.errorCode() : -std::abs(info.errorCode());
+            // Aborted: stopped, or replaced by a newer navigation; nothing failed.
+            if (status == kAbortedCode) return;
             if (onNavigationError) onNavigationError(address, status);
             return;
         }
