@@ -9,6 +9,7 @@
 #include "views/folder_listing.h"
 #include "views/folder_view_texts.h"
 #include "views/preview_sync.h"
+#include "views/properties_view.h"
 
 // The views' index over the site model: n files in n / 10 leaf folders
 // three levels deep, or all of them in one folder.
@@ -125,5 +126,34 @@ void PreviewSiteSync(benchmark::State& state) {
         for (const std::string& a : shown) benchmark::DoNotOptimize(corvane::syncSite(listing, index, a, true));
 }
 BENCHMARK(PreviewSiteSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The properties dialog of the last page (the longest walk through the page
+// rows), of a resource and of a folder, from the file list, the tree and the
+// preview; no network.
+void PropertiesOfItems(benchmark::State& state) {
+    const bool oneFolder = state.range(0) != 0;
+    const auto& m = model(100000, oneFolder);
+    corvane::FolderListing listing;
+    listing.build(m);
+    const std::string lastPage = m.pages().back().address;
+    const std::string resource = m.resources().back().address;
+    const auto pageAt = *listing.locate(lastPage);
+    const auto resourceAt = *listing.locate(resource);
+    const std::size_t folderNode = listing.nodes().size() - 1;
+    const std::string folderPath = listing.data(folderNode).address;
+    for (auto _ : state) {
+        const auto page =
+            corvane::itemProperties(m, listing.item(pageAt.folderIndex, pageAt.item), folderPath, nullptr);
+        const auto file =
+            corvane::itemProperties(m, listing.item(resourceAt.folderIndex, resourceAt.item), folderPath, nullptr);
+        const auto folder = corvane::folderProperties(listing, folderNode, nullptr);
+        const auto shown = corvane::pageProperties(m, resource + "#part");
+        benchmark::DoNotOptimize(page.labels.data());
+        benchmark::DoNotOptimize(file.labels.data());
+        benchmark::DoNotOptimize(folder.labels.data());
+        benchmark::DoNotOptimize(shown.view);
+    }
+}
+BENCHMARK(PropertiesOfItems)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
