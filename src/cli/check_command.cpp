@@ -13,6 +13,7 @@
 #include "cli/cli.h"
 #include "cli/cli_session.h"
 #include "cli/console_prompter.h"
+#include "cli/work_data.h"
 #include "common/error.h"
 #include "config/settings.h"
 #include "crawl/http_fetch.h"
@@ -83,59 +84,6 @@ std::optional<CheckArgs> parse(const std::vector<std::string>& args, bool paceOp
     return a;
 }
 
-// What check-links and refresh share: the data loaded as `open` loads it,
-// the last run's folder held until its files are written, and NAME saved
-// over at the end. Each step gives the exit status when the command ends
-// there.
-class WorkData {
-public:
-    WorkData(std::ostream& err, AnswerRule rule) : session(startSession(err)), prompter(err, rule), progress(err), err_(err) {}
-
-    std::optional<int> load(const std::string& nameArg) {
-        last = nameArg == "--last";
-        const std::string name = last ? std::string(datafile::kTemporaryFolder) : nameArg;
-        if (!last && isTemporaryDataName(name)) return usage(err_);
-        LoadOptions options;
-        options.environment = {session.folder, session.folder / "CORVX.ini"};
-        LoadResult loaded = loadSiteData(name, model, prompter, progress, options);
-        if (loaded.loaded()) return std::nullopt;
-        if (!loaded.failure.empty()) err_ << "corvane-cli: " << loaded.failure << "\n";
-        return kExitFailed;
-    }
-
-    std::optional<int> holdLastRun() {
-        if (!last) return std::nullopt;
-        const fs::path temp = session.folder / datafile::kTemporaryFolder;
-        lock = DataFolderLock::take(temp);
-        if (lock) return std::nullopt;
-        err_ << "corvane-cli: " << dataFolderBusyText(temp) << "\n";
-        return kExitFailed;
-    }
-
-    Settings settings() const { return loadSettings(IniFile(session.folder / "CORVX.ini")); }
-
-    // After the store: NAME saved over with the run's changes.
-    std::optional<int> saveOver(ChangeSet& log) {
-        lock.reset();
-        if (last) return std::nullopt;
-        SaveContext ctx{session.folder, model, log, prompter, &progress};
-        std::string failure;
-        if (overwriteSave(ctx, &failure)) return std::nullopt;
-        if (!failure.empty()) err_ << "corvane-cli: " << failure << "\n";
-        return kExitFailed;
-    }
-
-    Session session;
-    ConsolePrompter prompter;
-    LineProgress progress;
-    bool last = false;
-    SiteModel model;
-    std::unique_ptr<DataFolderLock> lock;
-
-private:
-    std::ostream& err_;
-};
-
 // Tabs and line breaks of a server's text would break the line's columns.
 std::string oneLine(std::string text) {
     for (char& c : text)
@@ -172,7 +120,7 @@ int checkLinksCommand(const std::vector<std::string>& args, AnswerRule rule, std
     if (!parsed) return usage(err);
     try {
         WorkData work(err, rule);
-        if (const auto exit = work.load(parsed->name)) return *exit;
+        if (const auto exit = work.load(parsed->name)) return *exit == kExitUsage ? usage(err) : *exit;
         SiteModel& model = work.model;
 
         std::vector<std::size_t> selected;
@@ -263,7 +211,7 @@ int refreshCommand(const std::vector<std::string>& args, AnswerRule rule, std::o
     if (!parsed) return usage(err);
     try {
         WorkData work(err, rule);
-        if (const auto exit = work.load(parsed->name)) return *exit;
+        if (const auto exit = work.load(parsed->name)) return *exit == kExitUsage ? usage(err) : *exit;
         SiteModel& model = work.model;
         std::vector<std::size_t> selected;
         for (const std::string& address : parsed->only) {

@@ -5,6 +5,7 @@
 #include "cli/check_command.h"
 #include "cli/config_command.h"
 #include "cli/crawl_command.h"
+#include "cli/properties_command.h"
 #include "cli/saved_data_command.h"
 
 namespace corvane::cli {
@@ -29,7 +30,8 @@ constexpr const char* kUsage =
     "       corvane-cli move NAME POSITION\n"
     "       corvane-cli [--yes|--no] check-links NAME|--last [--unchecked | --only ADDRESS...]\n"
     "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n"
-    "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n";
+    "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n"
+    "       corvane-cli [--yes|--no] properties NAME|--last --item ADDRESS|--folder PATH|--page ADDRESS\n";
 
 }  // namespace
 
@@ -56,6 +58,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "recheck") return recheckCommand(rest, rule, out, err);
         if (command == "check-links") return checkLinksCommand(rest, rule, out, err);
         if (command == "refresh") return refreshCommand(rest, rule, out, err);
+        if (command == "properties") return propertiesCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;
