@@ -21,6 +21,7 @@
 #include "views/link_relations.h"
 #include "views/list_tab.h"
 #include "views/preview_sync.h"
+#include "views/properties_view.h"
 #include "views/ui/preview_pane.h"
 
 class QAction;
@@ -225,6 +226,8 @@ private:
     void buildRestoreMenu();
     void fillListsFromModel();
     void connectFolderPane();
+    // Builds the properties (the host's steps through `queries`) and shows the box.
+    void showProperties(const std::function<PropertiesView(ServerQueries*)>& build);
     // main_window_preview.cpp
     void connectPreview();
     PreviewSettings previewSettings() const;

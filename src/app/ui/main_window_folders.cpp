@@ -12,6 +12,9 @@
 
 #include "app/ui/main_window.h"
 #include "views/ui/media_window.h"
+#include "views/ui/properties_dialog.h"
+#include "crawl/http_fetch.h"
+#include <QApplication>
 #include "app/ui/result_tabs.h"
 #include "views/ui/folder_pane.h"
 
@@ -68,6 +71,20 @@ void MainWindow::connectFolderPane() {
         for (const QString& a : addresses) openElsewhere(a.toStdString());
     });
     folderPane_->setCommandAvailable(FileBarButton::NewOpen, true);
+    folderPane_->setCommandAvailable(FileBarButton::Properties, true);
+    connect(folderPane_, &FolderPane::itemPropertiesRequested, this, [this] {
+        const auto item = folderPane_->firstSelectedItem();
+        if (!item || control_->crawlRunning()) return;
+        showProperties([&](ServerQueries* queries) {
+            return itemProperties(model_, *item, folderPane_->currentFolderAddress(), queries);
+        });
+    });
+    connect(folderPane_, &FolderPane::folderPropertiesRequested, this, [this](int node) {
+        if (control_->crawlRunning()) return;
+        showProperties([&](ServerQueries* queries) {
+            return folderProperties(folderPane_->listing(), static_cast<std::size_t>(node), queries);
+        });
+    });
 
     // A row selected in a list selects its folder and file item.
     for (SiteListView* list : {static_cast<SiteListView*>(pages), static_cast<SiteListView*>(resources)}) {
@@ -75,6 +92,29 @@ void MainWindow::connectFolderPane() {
             if (!address.isEmpty()) folderPane_->selectAddress(address.toStdString());
         });
     }
+}
+
+void MainWindow::showProperties(const std::function<PropertiesView(ServerQueries*)>& build) {
+    FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
+    // A host's answer is waited for with the window held: keep it short.
+    fetch.receiveTimeout = std::chrono::seconds(3);
+    fetch.requestTimeLimit = std::chrono::seconds(5);
+    PropertiesView view;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const auto client = openFetchClient(fetch);
+        NetworkServerQueries network(*client);
+        view = build(&network);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        prompter_->message(e.what(), PromptIcon::Error);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    PropertiesDialog dialog(view, this);
+    dialog.exec();
+    // The Enter that closed the box must not open the file list's item.
+    folderPane_->holdEnter();
 }
 
 }  // namespace corvane

@@ -206,6 +206,9 @@ void FolderPane::buildFileBar(QWidget* panel) {
         barActions_[static_cast<int>(d.button)] = a;
     }
     connect(fileBarAction(FileBarButton::Open), &QAction::triggered, this, &FolderPane::openCurrent);
+    connect(fileBarAction(FileBarButton::Properties), &QAction::triggered, this, [this] {
+        if (currentNode_ && firstSelectedItem()) emit itemPropertiesRequested();
+    });
     connect(fileBarAction(FileBarButton::NewOpen), &QAction::triggered, this, [this] {
         QStringList addresses;
         for (const std::string& a : draggedAddresses(selectedItems())) addresses << q(a);
@@ -771,11 +774,27 @@ QMenu* FolderPane::makeTreeMenu(std::optional<std::size_t> node) {
     menu->addAction(QStringLiteral("フォルダのダウンロード(&D)..."))->setEnabled(false);
     menu->addAction(QStringLiteral("階層マップの作成(&T)"))->setEnabled(false);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+    QAction* properties = menu->addAction(QStringLiteral("プロパティ(&P)"));
+    // Not for a root: the tree's roots are the schemes and drives themselves.
+    const bool nodeFolder = node && listing_.nodes()[*node].parent >= 0;
+    properties->setEnabled(nodeFolder && available_[static_cast<int>(FileBarButton::Properties)]);
+    connect(properties, &QAction::triggered, this, [this, node] {
+        if (node) emit folderPropertiesRequested(static_cast<int>(*node));
+    });
     return menu;
 }
 
 void FolderPane::setTreeVisible(bool visible) { treePanel_->setVisible(visible); }
+
+std::optional<FileListItem> FolderPane::firstSelectedItem() const {
+    const std::vector<FileListItem> items = selectedItems();
+    if (items.empty()) return std::nullopt;
+    return items.front();
+}
+
+std::string FolderPane::currentFolderAddress() const {
+    return currentNode_ ? listing_.data(*currentNode_).address : std::string();
+}
 
 bool FolderPane::treeVisible() const { return !treePanel_->isHidden(); }
 

@@ -138,6 +138,10 @@ public:
     void setLinkFromSubmenuBuilder(LinkFromSubmenuBuilder builder) { linkFromSubmenu_ = std::move(builder); }
     // The address of the one selected item (with "[default]"), or empty.
     std::string selectedAddress() const;
+    // The first selected file-list item and the focused tree node's address,
+    // as the properties of an item take them.
+    std::optional<FileListItem> firstSelectedItem() const;
+    std::string currentFolderAddress() const;
     // The font family of the tree and the list.
     void setFontFamily(const QString& family);
     QString fontFamily() const;
@@ -155,6 +159,9 @@ signals:
     void openElsewhereRequested(const QStringList& addresses);
     // The link-from button itself, for the one selected item.
     void linkFromWindowRequested(const QString& address);
+    // The properties of the first selected item, or of a tree node.
+    void itemPropertiesRequested();
+    void folderPropertiesRequested(int node);
     void currentFolderChanged(int folderIndex);
     // The caption mode or the font size changed (window settings).
     void displayChanged();

@@ -92,7 +92,7 @@ private slots:
             {FileBarButton::Open, true},         {FileBarButton::NewOpen, true},
             {FileBarButton::LinkSources, true},  {FileBarButton::Source, false},
             {FileBarButton::LinkTargets, false}, {FileBarButton::Download, false},
-            {FileBarButton::Properties, false}};
+            {FileBarButton::Properties, true}};
         for (const auto& [button, on] : buttons)
             QVERIFY2(pane->fileBarAction(button)->isEnabled() == on, qPrintable(pane->fileBarAction(button)->text()));
 

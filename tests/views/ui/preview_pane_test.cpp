@@ -2,6 +2,10 @@
 // pop-ups, the error page, history lists, zoom, captions and markers; and,
 // inside the main window, the shown page tied to the tree and the lists.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -361,6 +365,32 @@ private slots:
         for (QAction* a : menus().front()->actions())
             if (a->text() == QStringLiteral("開く(&O)")) a->trigger();
         QCOMPARE(window_->previewBrowser()->currentAddress(), std::string("http://h.test/x.html"));
+    }
+
+    void propertiesOfAFileAndOfTheHostShowTheirBox() {
+        FolderPane* folders = window_->folderPane();
+        QVERIFY(folders->selectAddress(test::kViewsHost + "/sub/b.html"));
+        QStringList seen;
+        auto closeBox = [&seen] {
+            QTimer::singleShot(50, [&seen] {
+                if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    seen << box->windowTitle() << box->findChild<QLabel*>(QStringLiteral("Label8"))->text();
+                    box->accept();
+                }
+            });
+        };
+        closeBox();
+        folders->fileBarAction(FileBarButton::Properties)->trigger();
+        QCOMPARE(seen.value(0), QStringLiteral("b.htmlのプロパティ"));
+        QVERIFY2(seen.value(1).endsWith(QStringLiteral("バイト")), qPrintable(seen.value(1)));
+
+        // The host node: its address found, the software unknown (nothing serves the fixture now).
+        const auto folder = folders->listing().folderIndexOf(test::kViewsHost);
+        QVERIFY(folder.has_value());
+        closeBox();
+        emit folders->folderPropertiesRequested(static_cast<int>(*folders->listing().nodeOfFolder(*folder)));
+        QCOMPARE(seen.value(2), QStringLiteral("127.0.0.1:8631 のプロパティ"));
+        QCOMPARE(seen.value(3), QStringLiteral("（不明）"));
     }
 
     void theImagesTabPagesAndShowsAnImageInThePreview() {
