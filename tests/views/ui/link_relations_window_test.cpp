@@ -108,7 +108,7 @@ private slots:
         for (QAction* a : menu->actions()) {
             if (a->text() == QStringLiteral("リンク元一覧(&F)")) linkFrom = a->menu();
             if (a->text() == QStringLiteral("別ウィンドウで開く(&N)")) QVERIFY(a->isEnabled());
-            if (a->text() == QStringLiteral("プロパティ(&R)")) QVERIFY(!a->isEnabled());
+            if (a->text() == QStringLiteral("プロパティ(&R)")) QVERIFY(a->isEnabled());
         }
         QVERIFY(linkFrom && linkFrom->menuAction()->isEnabled());
         emit linkFrom->aboutToShow();
