@@ -6,6 +6,7 @@
 #include "cli/config_command.h"
 #include "cli/crawl_command.h"
 #include "cli/properties_command.h"
+#include "cli/source_command.h"
 #include "cli/saved_data_command.h"
 
 namespace corvane::cli {
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "       corvane-cli [--yes|--no] check-links NAME|--last [--unchecked | --only ADDRESS...]\n"
     "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n"
     "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n"
-    "       corvane-cli [--yes|--no] properties NAME|--last --item ADDRESS|--folder PATH|--page ADDRESS\n";
+    "       corvane-cli [--yes|--no] properties NAME|--last --item ADDRESS|--folder PATH|--page ADDRESS\n"
+    "       corvane-cli [--yes|--no] source NAME|--last ADDRESS [--find ENTRY]...\n";
 
 }  // namespace
 
@@ -59,6 +61,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "check-links") return checkLinksCommand(rest, rule, out, err);
         if (command == "refresh") return refreshCommand(rest, rule, out, err);
         if (command == "properties") return propertiesCommand(rest, rule, out, err);
+        if (command == "source") return sourceCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;
