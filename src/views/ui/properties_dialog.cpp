@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,7 +57,10 @@ PropertiesDialog::PropertiesDialog(const PropertiesView& view, QWidget* parent) 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
-    icon->setPixmap(propertiesIcon(view.icon).pixmap(32, 32));
+    // Some themes have only a small picture of a host: shown at 32 all the same.
+    QPixmap picture = propertiesIcon(view.icon).pixmap(32, 32);
+    if (!picture.isNull() && picture.width() < 32) picture = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon->setPixmap(picture);
     icon->setFixedSize(40, 40);
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
