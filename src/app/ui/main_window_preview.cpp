@@ -15,6 +15,7 @@
 #include "app/ui/crawl_status_bar.h"
 #include "app/ui/result_tabs.h"
 #include "platform/ui/desktop_open.h"
+#include "config/site_values.h"
 #include "crawl/http_fetch.h"
 #include "url/url_encoding.h"
 #include "views/site_icon.h"
@@ -46,10 +47,13 @@ PreviewSettings MainWindow::previewSettings() const {
     // Java and ActiveX have no engine of their own here: both stand for plug-ins.
     p.plugins = browserSwitches_[1]->isChecked() && browserSwitches_[2]->isChecked();
     p.images = browserSwitches_[3]->isChecked();
-    // The values of the address box belong to the start address only when it shows it.
-    if (!p.startAddress.empty() && encodeAddress(control_->requestedAddress) == p.startAddress) {
-        p.startPostData = control_->site.postData;
-        p.credentials = {p.startAddress, control_->site.userName, control_->site.password};
+    // The start address's own values, whatever the address box shows now.
+    if (!p.startAddress.empty()) {
+        const SiteValues site = encodeAddress(control_->requestedAddress) == p.startAddress
+                                    ? control_->site
+                                    : readSiteValues(control_->ini(), p.startAddress);
+        p.startPostData = site.postData;
+        p.credentials = {p.startAddress, site.userName, site.password};
     }
     return p;
 }
