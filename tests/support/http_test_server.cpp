@@ -61,4 +61,10 @@ int unusedLoopbackPort() {
     return port;
 }
 
+int LocalHttpServer::requestsFor(const std::string& target) const {
+    int n = 0;
+    for (const Seen& r : requests()) n += r.target == target;
+    return n;
+}
+
 }  // namespace corvane::test

@@ -35,6 +35,8 @@ public:
     std::string url(const std::string& path) const;
     // Every request received so far, oldest first.
     std::vector<Seen> requests() const;
+    // How many of them asked for this target.
+    int requestsFor(const std::string& target) const;
 
 private:
     std::string host_;

@@ -8,23 +8,16 @@
 #include <QtTest>
 
 #include "platform/web/webengine_browser.h"
+#include "support/browser_waits.h"
 #include "support/http_test_server.h"
 #include "support/temp_home.h"
 
 using namespace corvane;
+using test::becomes;
+using test::evaluated;
+using test::pageShows;
 
 namespace {
-
-QString evaluated(Browser& browser, const std::string& script) {
-    QString result;
-    bool done = false;
-    browser.evaluate(script, [&](const std::string& r) {
-        result = QString::fromStdString(r);
-        done = true;
-    });
-    for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
-    return done ? result : QStringLiteral("(no answer)");
-}
 
 struct Recorder {
     std::vector<BrowserNavigation> navigations;
@@ -73,12 +66,6 @@ void serve(test::LocalHttpServer& server) {
     });
 }
 
-int count(const test::LocalHttpServer& server, const std::string& target) {
-    int n = 0;
-    for (const auto& r : server.requests()) n += r.target == target;
-    return n;
-}
-
 }  // namespace
 
 class BrowserEventsTest : public QObject {
@@ -115,7 +102,7 @@ private slots:
 
         // A POST carries its form type.
         browser->navigate({server.url("/a.html"), {}, {}, "x=1&y=2"});
-        QTRY_VERIFY_WITH_TIMEOUT(count(server, "/a.html") >= 2 && server.requests().back().method == "POST", 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestsFor("/a.html") >= 2 && server.requests().back().method == "POST", 15000);
         QCOMPARE(QString::fromStdString(server.requests().back().value("Content-Type")),
                  QStringLiteral("application/x-www-form-urlencoded"));
     }
@@ -163,7 +150,7 @@ private slots:
         QCOMPARE(rec.windows[1].first, server.url("/c.html"));
         QVERIFY(rec.windows[1].second);
         QTest::qWait(300);
-        QCOMPARE(count(server, "/c.html"), 0);
+        QCOMPARE(server.requestsFor("/c.html"), 0);
     }
 
     void credentialsAreAskedForAndAWrongAnswerEndsTheExchange() {
@@ -179,7 +166,7 @@ private slots:
                 if (asked++ > 0) return std::nullopt;
                 return BrowserCredentials{"user", right ? "pass" : "wrong"};
             };
-            const int before = count(server, "/secret.html");
+            const int before = server.requestsFor("/secret.html");
             browser->navigate({server.url("/secret.html"), {}, {}, {}});
             if (right) {
                 QTRY_VERIFY_WITH_TIMEOUT(rec.completedWith(server.url("/secret.html")), 15000);
@@ -189,7 +176,7 @@ private slots:
                 QCOMPARE(rec.errors.front().second, 401);
             }
             QTest::qWait(300);
-            QCOMPARE(count(server, "/secret.html") - before, 2);
+            QCOMPARE(server.requestsFor("/secret.html") - before, 2);
         }
     }
 

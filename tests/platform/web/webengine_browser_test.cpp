@@ -7,37 +7,15 @@
 #include "app/ui/main_window.h"
 #include "common/ini.h"
 #include "platform/web/webengine_browser.h"
+#include "support/browser_waits.h"
 #include "support/http_test_server.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_home.h"
 
 using namespace corvane;
-
-namespace {
-
-// The script's result once the page has answered it.
-QString evaluated(Browser& browser, const std::string& script) {
-    QString result;
-    bool done = false;
-    browser.evaluate(script, [&](const std::string& r) {
-        result = QString::fromStdString(r);
-        done = true;
-    });
-    for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
-    if (!done) return QStringLiteral("(no answer)");
-    return result;
-}
-
-// Waits until the page holds `text` (the engine loads on its own time).
-bool pageShows(Browser& browser, const QString& text) {
-    for (int i = 0; i < 100; ++i) {
-        if (evaluated(browser, "document.body ? document.body.innerText : ''").contains(text)) return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-}  // namespace
+using test::becomes;
+using test::evaluated;
+using test::pageShows;
 
 class WebEngineBrowserTest : public QObject {
     Q_OBJECT

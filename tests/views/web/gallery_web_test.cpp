@@ -5,32 +5,13 @@
 #include <QtTest>
 
 #include "platform/web/webengine_browser.h"
+#include "support/browser_waits.h"
 #include "views/ui/image_gallery_pane.h"
 
 using namespace corvane;
-
-namespace {
-
-QString evaluated(Browser& browser, const std::string& script) {
-    QString result;
-    bool done = false;
-    browser.evaluate(script, [&](const std::string& r) {
-        result = QString::fromStdString(r);
-        done = true;
-    });
-    for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
-    return done ? result : QStringLiteral("(no answer)");
-}
-
-bool pageShows(Browser& browser, const QString& text) {
-    for (int i = 0; i < 150; ++i) {
-        if (evaluated(browser, "document.body ? document.body.innerText : ''").contains(text)) return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-}  // namespace
+using test::becomes;
+using test::evaluated;
+using test::pageShows;
 
 class GalleryWebTest : public QObject {
     Q_OBJECT

@@ -9,33 +9,18 @@
 
 #include "common/encoding.h"
 #include "platform/web/webengine_browser.h"
+#include "support/browser_waits.h"
 #include "support/temp_home.h"
 #include "views/page_edit.h"
 #include "views/ui/page_edit_bar.h"
 #include "views/ui/preview_pane.h"
 
 using namespace corvane;
+using test::becomes;
+using test::evaluated;
+using test::pageShows;
 
 namespace {
-
-QString evaluated(Browser& browser, const std::string& script) {
-    QString result;
-    bool done = false;
-    browser.evaluate(script, [&](const std::string& r) {
-        result = QString::fromStdString(r);
-        done = true;
-    });
-    for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
-    return done ? result : QStringLiteral("(no answer)");
-}
-
-bool becomes(Browser& browser, const std::string& script, const QString& expected) {
-    for (int i = 0; i < 150; ++i) {
-        if (evaluated(browser, script) == expected) return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
 
 NavigateRequest request(std::string address) {
     NavigateRequest r;

@@ -8,37 +8,16 @@
 
 #include "platform/ui/find_bar.h"
 #include "platform/web/webengine_browser.h"
+#include "support/browser_waits.h"
 #include "support/http_test_server.h"
 #include "views/ui/preview_pane.h"
 
 using namespace corvane;
+using test::becomes;
+using test::evaluated;
+using test::pageShows;
 
 namespace {
-
-QString evaluated(Browser& browser, const std::string& script) {
-    QString result;
-    bool done = false;
-    browser.evaluate(script, [&](const std::string& r) {
-        result = QString::fromStdString(r);
-        done = true;
-    });
-    for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
-    return done ? result : QStringLiteral("(no answer)");
-}
-
-bool pageShows(Browser& browser, const QString& text) {
-    for (int i = 0; i < 150; ++i) {
-        if (evaluated(browser, "document.body ? document.body.innerText : ''").contains(text)) return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-int count(const test::LocalHttpServer& server, const std::string& target) {
-    int n = 0;
-    for (const auto& r : server.requests()) n += r.target == target;
-    return n;
-}
 
 void serve(test::LocalHttpServer& server) {
     auto page = [](const std::string& body) {
@@ -111,7 +90,7 @@ private slots:
         pane_->show(server_->url("/secret.html"), "");
         QVERIFY(pageShows(browser(), QStringLiteral("(401 Unauthorized)")));
         QTest::qWait(300);
-        QCOMPARE(count(*server_, "/secret.html"), 2);
+        QCOMPARE(server_->requestsFor("/secret.html"), 2);
     }
 
     void aPopUpOnLoadIsBlockedAndNeverRequested() {
@@ -119,7 +98,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pane_->popupBarShown(), 15000);
         QCOMPARE(pane_->blockedPopup(), QString::fromStdString(server_->url("/pop.html")));
         QTest::qWait(300);
-        QCOMPARE(count(*server_, "/pop.html"), 0);
+        QCOMPARE(server_->requestsFor("/pop.html"), 0);
     }
 
     void framesAreListedInThePageMenuAndLabelled() {
