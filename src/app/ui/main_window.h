@@ -231,6 +231,9 @@ private:
     // main_window_preview.cpp
     void connectPreview();
     PreviewSettings previewSettings() const;
+    // The requests the preview and the properties box make themselves;
+    // `quick`: seconds, not minutes, of waiting.
+    FetchSettings previewFetchSettings(bool quick) const;
     void previewPageShown(const QString& address, bool pageMenuShown);
     // The site's lists changed: the preview's look-ups and the image list
     // are built again.

@@ -95,10 +95,8 @@ void MainWindow::connectFolderPane() {
 }
 
 void MainWindow::showProperties(const std::function<PropertiesView(ServerQueries*)>& build) {
-    FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
-    // A host's answer is waited for with the window held: keep it short.
-    fetch.receiveTimeout = std::chrono::seconds(3);
-    fetch.requestTimeLimit = std::chrono::seconds(5);
+    // The host's answer is waited for with the window held: a short wait.
+    const FetchSettings fetch = previewFetchSettings(true);
     PropertiesView view;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

@@ -58,6 +58,16 @@ PreviewSettings MainWindow::previewSettings() const {
     return p;
 }
 
+FetchSettings MainWindow::previewFetchSettings(bool quick) const {
+    FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
+    if (quick) {
+        // A tab's picture or a host's answer is not worth a long wait.
+        fetch.receiveTimeout = std::chrono::seconds(3);
+        fetch.requestTimeLimit = std::chrono::seconds(5);
+    }
+    return fetch;
+}
+
 void MainWindow::showInPreview(const std::string& address, const std::string& referrer) {
     // Web addresses and local files; anything else is not a page to show.
     std::string target = address;
@@ -114,10 +124,7 @@ void MainWindow::connectPreview() {
     pane->setLoadingCheck([this] { return dataWorkRunning_; });
     pane->setIconFetcher([this](std::vector<std::string> candidates, std::string referrer,
                                 std::function<void(std::optional<std::string>)> done) {
-        FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
-        // A picture for a tab is not worth a long wait.
-        fetch.receiveTimeout = std::chrono::seconds(3);
-        fetch.requestTimeLimit = std::chrono::seconds(5);
+        const FetchSettings fetch = previewFetchSettings(true);
         std::shared_ptr<std::atomic<bool>> stop = workerStop_;
         QPointer<MainWindow> self(this);
         QThreadPool::globalInstance()->start([fetch, candidates, referrer, done, stop, self] {
@@ -170,7 +177,7 @@ void MainWindow::connectPreview() {
                                    : QString();
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ファイルのダウンロード先"), name, filter);
         if (path.isEmpty()) return;
-        const FetchSettings fetch = makeFetchSettings(control_->settings, {}, control_->startAddress(), control_->offline);
+        const FetchSettings fetch = previewFetchSettings(false);
         QPointer<MainWindow> self(this);
         std::shared_ptr<std::atomic<bool>> stop = workerStop_;
         QThreadPool::globalInstance()->start([fetch, image, path, self, stop] {

@@ -226,7 +226,8 @@ private slots:
     }
 };
 
-// The preview inside the window, on the opened data of the last run.
+// The preview, the start tab's markers and the images tab inside the
+// window, on the opened data of the last run.
 class PreviewWindowTest : public QObject {
     Q_OBJECT
 
@@ -240,6 +241,7 @@ private slots:
         home_ = new test::TempHome;
         SiteModel scratch;
         QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
+        prompter_.asked.clear();
         MainWindowOptions o;
         o.folder = home_->path();
         o.prompter = &prompter_;
@@ -304,36 +306,7 @@ private slots:
         QCOMPARE(browser->lastRequest().referer, test::kViewsHost + "/sub/b.html");
         QCOMPARE(window_->folderPane()->selectedAddress(), test::kViewsHost + "/sub/deep/c.html");
     }
-};
-
-// The start tab's markers and the images tab, in the window.
-class InternalPagesWindowTest : public QObject {
-    Q_OBJECT
-
-private:
-    test::TempHome* home_ = nullptr;
-    test::ScriptedPrompter prompter_;
-    MainWindow* window_ = nullptr;
-
-private slots:
-    void init() {
-        home_ = new test::TempHome;
-        SiteModel scratch;
-        QVERIFY(test::loadViewsSite(home_->path(), scratch).loaded());
-        prompter_.asked.clear();
-        MainWindowOptions o;
-        o.folder = home_->path();
-        o.prompter = &prompter_;
-        window_ = new MainWindow(std::move(o));
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
-        QVERIFY(window_->openSavedData("_TemporaryData"));
-    }
-    void cleanup() {
-        delete window_;
-        delete home_;
-    }
-
+    // The start tab's markers and the images tab.
     void anUnknownSavedNameIsRefusedAndTheRedirectMarkerShowsItsTab() {
         auto* start = static_cast<TextBrowserWidget*>(window_->startBrowser());
         start->onInternalMarker("CORVX03X存在しないzzz");
@@ -434,10 +407,6 @@ int main(int argc, char** argv) {
     }
     {
         PreviewWindowTest t;
-        status |= QTest::qExec(&t, argc, argv);
-    }
-    {
-        InternalPagesWindowTest t;
         status |= QTest::qExec(&t, argc, argv);
     }
     return status;
