@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "views/page_report.h"
 #include "views/source_search.h"
 
 // A 5 MB page with 20,000 links, and searches for its last links.
@@ -47,5 +48,26 @@ void SearchNearTheEnd(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(page.size());
 }
 BENCHMARK(SearchNearTheEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A 10 MB page of Japanese text, markup, entities and blanks, counted as
+// the page properties report counts its body.
+void CountBodyCharacters(benchmark::State& state) {
+    static const std::string page = [] {
+        std::string p = "<html><head><title>文字数</title></head><body>\n";
+        const std::string block =
+            "<div class=\"item\"><p>日本語の本文　テキスト &amp; more&nbsp;text <a href=\"x.html\">リンク</a>"
+            " ｶﾀｶﾅ a << b &quot;q&quot;</p></div>\r\n";
+        while (p.size() < 10'000'000) p += block;
+        p += "</body></html>\n";
+        return p;
+    }();
+    for (auto _ : state) {
+        const auto count = countBodyCharacters(page);
+        if (!count || *count == 0) state.SkipWithError("no count");
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["bytes"] = static_cast<double>(page.size());
+}
+BENCHMARK(CountBodyCharacters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

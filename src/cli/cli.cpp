@@ -5,6 +5,8 @@
 #include "cli/check_command.h"
 #include "cli/config_command.h"
 #include "cli/crawl_command.h"
+#include "cli/links_command.h"
+#include "cli/page_report_command.h"
 #include "cli/properties_command.h"
 #include "cli/source_command.h"
 #include "cli/saved_data_command.h"
@@ -33,7 +35,10 @@ constexpr const char* kUsage =
     "                   [--window N] [--per-host N] [--pause MS] [--retries N]\n"
     "       corvane-cli [--yes|--no] refresh pages|resources NAME|--last [--unchecked | --only ADDRESS...]\n"
     "       corvane-cli [--yes|--no] properties NAME|--last --item ADDRESS|--folder PATH|--page ADDRESS\n"
-    "       corvane-cli [--yes|--no] source NAME|--last ADDRESS [--find ENTRY]...\n";
+    "       corvane-cli [--yes|--no] links NAME|--last ADDRESS --to|--from [--list outer|resources|inpage]\n"
+    "                   [--html|--csv|--text FILE]\n"
+    "       corvane-cli [--yes|--no] source NAME|--last ADDRESS [--find ENTRY]...\n"
+    "       corvane-cli [--yes|--no] page-report ADDRESS FILE\n";
 
 }  // namespace
 
@@ -62,6 +67,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "refresh") return refreshCommand(rest, rule, out, err);
         if (command == "properties") return propertiesCommand(rest, rule, out, err);
         if (command == "source") return sourceCommand(rest, rule, out, err);
+        if (command == "page-report") return pageReportCommand(rest, rule, out, err);
+        if (command == "links") return linksCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;

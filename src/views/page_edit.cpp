@@ -5,15 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/ascii.h"
 #include "common/encoding.h"
 #include "common/error.h"
 #include "common/json_string.h"
 #include "common/percent_encoding.h"
+#include "common/replace_file.h"
 #include "url/url_parts.h"
 
 namespace corvane {
@@ -369,10 +367,6 @@ std::string withCrLf(std::string_view text) {
     return out;
 }
 
-[[noreturn]] void failWrite(const fs::path& path, int err) {
-    throw WriteError("ページを保存できません: " + path.string() + " (" + std::strerror(err) + ")");
-}
-
 }  // namespace
 
 std::span<const EditCommand> editCommands() { return kCommands; }
@@ -539,49 +533,7 @@ std::string editedPageBytes(std::string_view html, std::string_view charsetName,
 }
 
 void writeEditedPage(const fs::path& path, std::string_view bytes) {
-    std::error_code ec;
-    fs::path target = path;
-    // Replacing the link itself would leave its target as it was.
-    if (fs::is_symlink(path, ec)) {
-        target = fs::canonical(path, ec);
-        if (ec) failWrite(path, ec.value());
-    }
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temp = (folder / ".corvane-edit-XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) failWrite(target, errno);
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        failWrite(target, err);
-    };
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-    // mkstemp makes the file private; the page keeps the mode it had
-    // (a new file gets the usual one).
-    const mode_t mode = existed ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) fail(errno);
-    if (::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        failWrite(target, err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        failWrite(target, err);
-    }
+    replaceFileContents(path, bytes, "ページを保存できません: ");
 }
 
 void saveEditedPage(const fs::path& path, std::string_view html, std::string_view charsetName) {

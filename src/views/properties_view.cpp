@@ -8,6 +8,7 @@
 #include "platform/name_resolution.h"
 #include "sitedata/folder_tree.h"
 #include "url/url_encoding.h"
+#include "url/file_types.h"
 #include "url/url_parts.h"
 #include "views/folder_view_texts.h"
 
@@ -282,6 +283,26 @@ PagePropertiesResult pageProperties(const SiteModel& model, std::string_view add
     }
     result.view = std::move(v);
     return result;
+}
+
+std::optional<PropertiesView> localFileProperties(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    PropertiesView v = designedProperties();
+    const std::string name = path.filename().string();
+    v.caption = name + std::string(kOwnCaption);
+    v.icon = fileIconKey(name, {});
+    v.label(1) = name;
+    const std::string_view type = systemFileTypes().contentTypeOf(path.extension().string());
+    v.label(4) = type.empty() ? "不明" : std::string(type);
+    v.label(6) = path.parent_path().string();
+    v.label(8) = propertiesSizeText(std::to_string(size));
+    v.label(10) = ec ? std::string("不明")
+                     : formatDateTime(std::chrono::time_point_cast<TimePoint::duration>(std::chrono::file_clock::to_sys(written)));
+    return v;
 }
 
 }  // namespace corvane

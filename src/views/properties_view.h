@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -91,5 +92,10 @@ struct PagePropertiesResult {
 // title stands in.
 PagePropertiesResult pageProperties(const SiteModel& model, std::string_view address,
                                     std::optional<std::string_view> documentTitle = std::nullopt);
+
+// A local file as the file system describes it: its type from the
+// extension, its folder, size and modification time. nullopt when it is
+// no regular file.
+std::optional<PropertiesView> localFileProperties(const std::filesystem::path& path);
 
 }  // namespace corvane

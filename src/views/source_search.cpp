@@ -115,11 +115,6 @@ std::string resolvedLink(std::string_view value, std::string_view base, std::str
     return link;
 }
 
-bool isStyleSheet(std::string_view baseAddress) {
-    const std::string_view name = fileName(baseAddress);
-    return name.size() >= 4 && equalsNoCase(name.substr(name.size() - 4), ".css");
-}
-
 // Resolving keeps the last byte of such a value, so a differing one
 // rules the value out without resolving it.
 bool keepsLastByte(std::string_view value) {
@@ -295,6 +290,11 @@ std::optional<SourceRange> searchStyleSheet(std::string_view text, std::string_v
 
 }  // namespace
 
+bool isStyleSheetSource(std::string_view baseAddress) {
+    const std::string_view name = fileName(baseAddress);
+    return name.size() >= 4 && equalsNoCase(name.substr(name.size() - 4), ".css");
+}
+
 std::optional<SourceRange> searchInSource(std::string_view text, std::string_view entry, std::string_view baseAddress,
                                           std::string_view localIndex, SourceSearchState& state) {
     const std::size_t from = entry == state.lastTarget ? std::min(state.position, text.size()) : 0;
@@ -304,7 +304,7 @@ std::optional<SourceRange> searchInSource(std::string_view text, std::string_vie
     }
     const std::string lower = asciiLowerCopy(text);
     std::optional<SourceRange> hit;
-    if (isStyleSheet(baseAddress)) {
+    if (isStyleSheetSource(baseAddress)) {
         hit = searchStyleSheet(text, lower, entry, baseAddress, from);
     } else {
         hit = searchAttributes(text, lower, entry, baseAddress, localIndex, from);
@@ -411,6 +411,50 @@ std::optional<PointedLink> linkForToken(std::string_view token, std::string_view
     if (known(model.externalLinks, &ExternalLink::address) || known(model.errors, &CrawlError::address) ||
         known(model.redirects(), &Redirect::source))
         return PointedLink{plain, {}};
+    return std::nullopt;
+}
+
+std::optional<SourceRange> metadataSourceRange(std::string_view text, std::string_view action) {
+    action = action.substr(0, action.find('?'));
+    const std::string lower = asciiLowerCopy(text);
+    constexpr auto npos = std::string::npos;
+    if (action == "titl:") {
+        const std::size_t begin = lower.find("<title");
+        const std::size_t end = begin == npos ? npos : lower.find("</title>", begin);
+        if (end == npos) return std::nullopt;
+        return SourceRange{begin, end + 8};
+    }
+    if (action == "dsc:" || action == "kwd:") {
+        const std::string_view name = action == "dsc:" ? "description" : "keywords";
+        for (std::size_t at = lower.find("<meta "); at != npos; at = lower.find("<meta ", at + 1)) {
+            const std::size_t end = lower.find('>', at);
+            if (end == npos) break;
+            const std::string_view tag = std::string_view(lower).substr(at, end - at);
+            const std::size_t named = tag.find(name);
+            if (named == npos) continue;
+            const std::size_t og = tag.find("og:");
+            if (og != npos && og < named) continue;
+            if (tag.find("content") == npos) continue;
+            return SourceRange{at, end + 1};
+        }
+        return std::nullopt;
+    }
+    if (action.starts_with("h1tag:")) {
+        std::size_t n = 0;
+        for (char c : action.substr(6)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + static_cast<std::size_t>(c - '0');
+        }
+        std::size_t begin = npos;
+        for (std::size_t k = 0, from = 0; k < n; ++k, from = begin + 3) {
+            begin = lower.find("<h1", from);
+            if (begin == npos) return std::nullopt;
+        }
+        if (begin == npos) return std::nullopt;
+        const std::size_t end = lower.find("</h1>", begin);
+        if (end == npos) return std::nullopt;
+        return SourceRange{begin, end + 5};
+    }
     return std::nullopt;
 }
 

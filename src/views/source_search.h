@@ -28,6 +28,10 @@ struct SourceSearchState {
     std::size_t position = 0;
 };
 
+// True when the source is a style sheet: its base address's file name
+// ends in ".css".
+bool isStyleSheetSource(std::string_view baseAddress);
+
 // Locates `entry` (an address of a link list, or "#name") in `text`: an
 // attribute value that resolves to it, else (style sheets) an @import or a
 // url() in a rule block, else the entry percent-decoded and HTML-escaped
@@ -42,6 +46,12 @@ std::optional<SourceRange> searchInSource(std::string_view text, std::string_vie
 // attribute at or after `state.position`; the position moves behind it.
 // nullopt at the end of the text (the caller beeps); the position is then 0.
 std::optional<SourceRange> nextLinkValue(std::string_view text, SourceSearchState& state);
+
+// What the page list pop-up's "ソースで確認する" points at: "titl:" the
+// title element, "dsc:" and "kwd:" the first meta tag naming description
+// or keywords (not after "og:") that has a content value, "h1tag:N" the
+// N-th H1 element. nullopt when the source holds none.
+std::optional<SourceRange> metadataSourceRange(std::string_view text, std::string_view action);
 
 // The token the pointer stands on: a quoted value inside a tag with its
 // quotes, else the run of characters up to a blank, a control character,

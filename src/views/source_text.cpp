@@ -11,6 +11,7 @@
 #include "html/html_charset.h"
 #include "html/html_text_index.h"
 #include "url/url_encoding.h"
+#include "url/url_parts.h"
 #include "url/url_resolve.h"
 #include "views/link_relations.h"
 
@@ -189,6 +190,52 @@ std::optional<SourceText> openSource(const SourceRequest& request, HttpClient* c
     out.arrived = !out.text.empty();
     if (!out.arrived) out.text = kSourceUnavailable;
     return out;
+}
+
+bool sourceIsPreviewDocument(std::string_view address, std::string_view previewAddress) {
+    if (address.empty() || address != previewAddress) return false;
+    std::string_view name = fileName(address);
+    name = name.substr(0, name.find('?'));
+    return !(name.size() >= 4 && equalsNoCase(name.substr(name.size() - 4), ".xml"));
+}
+
+SourceText sourceFromDocument(std::string_view address, std::string_view documentUtf8, std::string_view charset) {
+    SourceText out;
+    out.address = sourceAddress(address);
+    out.text = std::string(documentUtf8);
+    out.code = declaredCharsetCode(asciiLowerCopy(charset));
+    if (out.code == 0 && !charset.empty()) {
+        // Names the declaration rules do not list still name a code.
+        const std::string lower = asciiLowerCopy(charset);
+        if (lower == "utf-16le" || lower == "utf-16") out.code = charset::Utf16Le;
+        else if (lower == "utf-16be") out.code = charset::Utf16Be;
+        else if (lower == "windows-31j" || lower == "cp932") out.code = charset::ShiftJis;
+    }
+    out.baseAddress = sourceBaseAddress(out.text, out.address);
+    out.arrived = !out.text.empty();
+    if (!out.arrived) out.text = kSourceUnavailable;
+    return out;
+}
+
+std::string sourceSaveBytes(std::string_view utf8Text, int code) {
+    switch (code) {
+    case charset::Jis:
+    case charset::Jis2:
+        return fromUtf8(utf8Text, "ISO-2022-JP", Unmappable::NumericRef);
+    case charset::EucJp:
+        return fromUtf8(utf8Text, "EUC-JP-MS", Unmappable::NumericRef);
+    case charset::ShiftJis:
+    case charset::EucOrShiftJis:
+        return fromUtf8(utf8Text, "CP932", Unmappable::NumericRef);
+    case charset::Utf16Le:
+        return "\xFF\xFE" + fromUtf8(utf8Text, "UTF-16LE", Unmappable::NumericRef);
+    case charset::Utf16Be:
+        return "\xFE\xFF" + fromUtf8(utf8Text, "UTF-16BE", Unmappable::NumericRef);
+    case charset::Utf8Bom:
+        return "\xEF\xBB\xBF" + std::string(utf8Text);
+    default:
+        return std::string(utf8Text);
+    }
 }
 
 }  // namespace corvane

@@ -63,4 +63,18 @@ std::string sourceReferrer(const SiteModel& model, std::string_view address);
 // window then stays as it is.
 std::optional<SourceText> openSource(const SourceRequest& request, HttpClient* client);
 
+// Whether the source of `address` (as sourceAddress gives it) is the
+// document the preview shows at `previewAddress` (encoded). An ".xml"
+// address is always fetched: the preview shows a rendering, not its source.
+bool sourceIsPreviewDocument(std::string_view address, std::string_view previewAddress);
+
+// The source the preview already holds: its document as text and the
+// character set it reports, which is the code a save writes back.
+SourceText sourceFromDocument(std::string_view address, std::string_view documentUtf8, std::string_view charset);
+
+// The editor's UTF-8 text in the code the source was read in, line ends
+// as they stand; a character the code cannot hold becomes a numeric
+// character reference. UTF-16 and code 9 get their byte-order mark.
+std::string sourceSaveBytes(std::string_view utf8Text, int code);
+
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "platform/curl_http_client.h"
@@ -333,6 +334,24 @@ TEST(PageProperties, BareHostAndLocalFile) {
     EXPECT_EQ(local.view->label(1), "a b.html");
     EXPECT_EQ(local.view->label(6), "/srv/site");
     EXPECT_EQ(local.view->label(8), "2,048 バイト (2KB)");
+}
+
+TEST(LocalFileProperties, FromTheFileSystem) {
+    test::TempHome home;
+    const std::filesystem::path file = home.file("report.html");
+    std::ofstream(file) << std::string(1536, 'x');
+    const auto view = localFileProperties(file);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->caption, "report.htmlのプロパティ");
+    EXPECT_EQ(view->label(1), "report.html");
+    EXPECT_EQ(view->label(4), "text/html");
+    EXPECT_EQ(view->label(6), home.path().string());
+    EXPECT_EQ(view->label(8), "1,536 バイト (1.5KB)");
+    // "yyyy/mm/dd hh:nn:ss"
+    EXPECT_EQ(view->label(10).size(), 19u);
+    EXPECT_EQ(view->icon, ".html");
+    EXPECT_FALSE(localFileProperties(home.path()).has_value());
+    EXPECT_FALSE(localFileProperties(home.file("missing.html")).has_value());
 }
 
 TEST(NetworkServerSteps, LoopbackServer) {

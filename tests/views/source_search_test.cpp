@@ -220,3 +220,33 @@ TEST(LinkForToken, KnownLinksOfTheSiteData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MetadataSourceRange, SelectsWhatThePopUpPointsAt) {
+    const std::string_view text =
+        "<HTML><head><Title>T</TITLE>\n"
+        "<meta property=\"og:description\" content=\"og\">\n"
+        "<meta name=\"description\">\n"
+        "<meta name=\"description\" content=\"real\">\n"
+        "<meta name=\"keywords\" content=\"k\"></head>\n"
+        "<body><h1>one</h1><H1 class=\"x\">two</H1></body></HTML>";
+    const struct {
+        std::string_view action;
+        std::string_view selection;
+    } cases[] = {
+        {"titl:", "<Title>T</TITLE>"},
+        // og: before the name, then no content value: both passed over.
+        {"dsc:", "<meta name=\"description\" content=\"real\">"},
+        {"kwd:?", "<meta name=\"keywords\" content=\"k\">"},
+        {"h1tag:1", "<h1>one</h1>"},
+        {"h1tag:2", "<H1 class=\"x\">two</H1>"},
+        {"h1tag:3", "-"},
+        {"h1tag:x", "-"},
+        {"other:", "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selected(text, metadataSourceRange(text, c.action)), c.selection) << c.action;
+}
+
+}  // namespace

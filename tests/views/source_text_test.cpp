@@ -238,5 +238,43 @@ TEST(OpenSourceLocal, ReadsTheFileInEitherAddressForm) {
     EXPECT_EQ(empty->text, kSourceUnavailable);
 }
 
+TEST(SourceSaveBytes, WritesTheCodeTheSourceCameIn) {
+    const std::string text = "<p>日本\r\n</p>\n";
+    const struct {
+        int code;
+        const char* encoding;
+        std::string mark;
+    } cases[] = {
+        {charset::ShiftJis, "CP932", ""},      {charset::EucJp, "EUC-JP", ""},
+        {charset::Jis, "ISO-2022-JP", ""},     {charset::Utf8, "UTF-8", ""},
+        {charset::Utf8Bom, "UTF-8", "\xEF\xBB\xBF"}, {charset::Utf16Be, "UTF-16BE", "\xFE\xFF"},
+        {charset::Utf16Le, "UTF-16LE", "\xFF\xFE"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = sourceSaveBytes(text, c.code);
+        ASSERT_TRUE(bytes.starts_with(c.mark)) << c.code;
+        // Line ends stay as they were: CR LF and a lone LF both survive.
+        EXPECT_EQ(toUtf8(std::string_view(bytes).substr(c.mark.size()), c.encoding), text) << c.code;
+    }
+    // What Shift_JIS cannot hold stays readable as a reference.
+    EXPECT_EQ(sourceSaveBytes("a\xF0\x9F\x98\x80", charset::ShiftJis), "a&#128512;");
+}
+
+TEST(SourceFromPreview, TheShownDocumentStandsInExceptForXml) {
+    EXPECT_TRUE(sourceIsPreviewDocument("http://h/a.html", "http://h/a.html"));
+    EXPECT_FALSE(sourceIsPreviewDocument("http://h/a.html", "http://h/b.html"));
+    EXPECT_FALSE(sourceIsPreviewDocument("http://h/feed.XML", "http://h/feed.XML"));
+    EXPECT_FALSE(sourceIsPreviewDocument("http://h/feed.xml?x=1", "http://h/feed.xml?x=1"));
+    EXPECT_FALSE(sourceIsPreviewDocument("", ""));
+
+    const SourceText s = sourceFromDocument("http://h/d/a.html#top", "<base href=\"../b/\"><p>x</p>", "UTF-16BE");
+    EXPECT_EQ(s.address, "http://h/d/a.html");
+    EXPECT_EQ(s.code, charset::Utf16Be);
+    EXPECT_EQ(s.baseAddress, "http://h/b/");
+    EXPECT_TRUE(s.arrived);
+    EXPECT_EQ(sourceFromDocument("http://h/a.html", "", "Shift_JIS").text, kSourceUnavailable);
+    EXPECT_EQ(sourceFromDocument("http://h/a.html", "x", "Shift_JIS").code, charset::ShiftJis);
+}
+
 }  // namespace
 }  // namespace corvane
