@@ -30,8 +30,8 @@ LocalHttpServer::~LocalHttpServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-void LocalHttpServer::start() {
-    port_ = server_.bind_to_any_port(host_);
+void LocalHttpServer::start(int port) {
+    port_ = port > 0 ? (server_.bind_to_port(host_, port) ? port : -1) : server_.bind_to_any_port(host_);
     if (port_ <= 0) throw std::runtime_error("cannot bind a test server on " + host_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

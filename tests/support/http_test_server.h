@@ -28,7 +28,8 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     httplib::Server& server() { return server_; }
-    void start();
+    // Any free port, or `port` for data that names one.
+    void start(int port = 0);
     int port() const { return port_; }
     const std::string& host() const { return host_; }
     // "http://host:port" followed by the path.

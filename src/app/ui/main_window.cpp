@@ -346,6 +346,7 @@ void MainWindow::createCentre() {
     });
     connectFolderPane();
     connectLinkRelations();
+    connectSourceCommands();
     connectImages();
 
     layout->addWidget(tabs_->listStatusLine());

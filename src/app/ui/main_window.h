@@ -42,6 +42,8 @@ class CrawlStatusBar;
 class ResultTabs;
 class FolderPane;
 class LinkCountWindow;
+class PageReportWindow;
+class SourceView;
 class ImageGalleryPane;
 class MediaWindow;
 struct LinkMenuHandler;
@@ -97,6 +99,17 @@ public:
     bool openSavedData(const std::string& name);
     // The changes since the data was loaded or saved.
     const ChangeSet& changeLog() const { return changeLog_; }
+
+    // The source view and the properties windows; the preview calls them too.
+    // `metadataAction` is the page list pop-up's "titl:", "dsc:", "kwd:" or
+    // "h1tag:N": what to select once the source is shown.
+    void openSource(const std::string& address, const std::string& findText, const std::string& metadataAction = {});
+    void openLinkFrom(const std::string& address);
+    void openLinkTo(const std::string& address);
+    void showPageProperties(const std::string& address);
+    void showPageReport();
+    SourceView* sourceView() const { return sourceView_; }
+    PageReportWindow* pageReportWindow() const;
 
     CrawlControl& control() { return *control_; }
     const SiteModel& model() const { return model_; }
@@ -240,6 +253,10 @@ private:
     void siteListsChanged();
     void connectImages();
     QMenu* startContextMenu(const BrowserContext& context);
+    // main_window_source.cpp
+    void connectSourceCommands();
+    SourceView* ensureSourceView();
+    void refreshPageReport();
     // main_window_links.cpp
     void connectLinkRelations();
     // Shows a web address or a local file in the preview tab; other
@@ -287,6 +304,11 @@ private:
     SoundPlayer* sound_ = nullptr;
     QAction* linkCountAction_ = nullptr;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
+    SourceView* sourceView_ = nullptr;     // made at first use, kept for the run
+    QPointer<PageReportWindow> pageReport_;
+    // Set by Esc: the source being fetched stops at the next block.
+    std::shared_ptr<std::atomic<bool>> sourceStop_ = std::make_shared<std::atomic<bool>>(false);
+    unsigned sourceLoads_ = 0;  // a later load makes an earlier answer stale
     QAction* overwriteAction_ = nullptr;
     QAction* listAction_ = nullptr;
     QAction* importAction_ = nullptr;

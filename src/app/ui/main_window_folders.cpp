@@ -51,13 +51,11 @@ void MainWindow::connectFolderPane() {
     });
     for (QAction* a : menuBar()->actions())
         if (a->menu() && a->text() == QStringLiteral("表示(&V)")) folderPane_->addViewItems(a->menu());
-    // Opening a file shows it in the preview; style sheets and Flash files
-    // too, until the source view and the Flash page take them.
+    // Opening a file shows it in the preview; style sheets open as source
+    // (main_window_source.cpp).
     connect(folderPane_, &FolderPane::previewRequested, this, [this](const QString& address, const QString& referrer) {
         showInPreview(address.toStdString(), referrer.toStdString());
     });
-    connect(folderPane_, &FolderPane::styleSheetRequested, this,
-            [this](const QString& address) { showInPreview(address.toStdString(), {}); });
     connect(folderPane_, &FolderPane::flashRequested, this, [this](const QString& address) {
         if (!mediaWindow_) {
             BrowserWidget* b = browserFactory_ ? browserFactory_(nullptr) : nullptr;

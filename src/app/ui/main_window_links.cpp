@@ -65,6 +65,9 @@ LinkMenuHandler MainWindow::linkMenuHandler() {
         }
     };
     h.prepare = [this] { return prepareLinkData(); };
+    h.searchInSource = [this](const std::string& page, const std::string& find) { openSource(page, find); };
+    h.openLinkFromWindow = [this](const std::string& address) { openLinkFrom(address); };
+    h.openLinkTo = [this](const std::string& address) { openLinkTo(address); };
     return h;
 }
 
@@ -79,10 +82,7 @@ void MainWindow::connectLinkRelations() {
         connect(listView(tab), &SiteListView::menuAboutToShow, this, [this](QMenu* menu, const QString& address) {
             if (address.isEmpty() || control_->crawlRunning()) return;
             menu->addSeparator();
-            const LinkRelationActions actions =
-                addLinkRelationMenus(menu, model_, address.toStdString(), linkMenuHandler());
-            // The link-to lists open in the source view, which is not here yet.
-            if (actions.linkTo) actions.linkTo->setEnabled(false);
+            addLinkRelationMenus(menu, model_, address.toStdString(), linkMenuHandler());
         });
     }
     const LinkFromLookup lookup = [this](const std::string& address) {
@@ -125,7 +125,11 @@ void MainWindow::connectLinkRelations() {
     linkCountAction_->setEnabled(false);
     connect(linkCountAction_, &QAction::triggered, this, [this] {
         if (control_->crawlRunning()) return;
-        if (!linkCount_) linkCount_ = new LinkCountWindow(model_);
+        if (!linkCount_) {
+            linkCount_ = new LinkCountWindow(model_);
+            connect(linkCount_, &LinkCountWindow::sourceRequested, this,
+                    [this](const QString& page) { openSource(page.toStdString(), {}); });
+        }
         linkCount_->show();
         linkCount_->raise();
         linkCount_->activateWindow();

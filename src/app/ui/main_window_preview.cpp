@@ -147,13 +147,8 @@ void MainWindow::connectPreview() {
         // Only web addresses leave the program.
         if (address.starts_with("http://") || address.starts_with("https://")) openElsewhere(address);
     });
-    connect(pane, &PreviewPane::linkFromRequested, this, [this](const QString& address) {
-        if (control_->crawlRunning()) return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        makeLinkFromSubmenu(menu, model_, address.toStdString(), linkMenuHandler());
-        menu->popup(QCursor::pos());
-    });
+    connect(pane, &PreviewPane::linkFromRequested, this,
+            [this](const QString& address) { openLinkFrom(address.toStdString()); });
     connect(pane, &PreviewPane::maximiseRequested, this, [this](bool maximise) {
         // Only the preview, or everything as it was.
         QList<QPointer<QWidget>>& hidden = hiddenForPreview_;

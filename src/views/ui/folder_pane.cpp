@@ -214,6 +214,14 @@ void FolderPane::buildFileBar(QWidget* panel) {
         for (const std::string& a : draggedAddresses(selectedItems())) addresses << q(a);
         if (!addresses.isEmpty()) emit openElsewhereRequested(addresses);
     });
+    connect(fileBarAction(FileBarButton::Source), &QAction::triggered, this, [this] {
+        const std::string address = selectedAddress();
+        if (!address.empty()) emit sourceRequested(q(address));
+    });
+    connect(fileBarAction(FileBarButton::LinkTargets), &QAction::triggered, this, [this] {
+        const std::string address = selectedAddress();
+        if (!address.empty()) emit linkToRequested(q(address));
+    });
     QAction* linkFrom = fileBarAction(FileBarButton::LinkSources);
     linkFromDropDown_ = new QMenu(this);
     linkFromDropDown_->setObjectName(QStringLiteral("LinkMotoMenu"));

@@ -159,6 +159,9 @@ signals:
     void openElsewhereRequested(const QStringList& addresses);
     // The link-from button itself, for the one selected item.
     void linkFromWindowRequested(const QString& address);
+    // The source or only the link-to lists of the one selected item.
+    void sourceRequested(const QString& address);
+    void linkToRequested(const QString& address);
     // The properties of the first selected item, or of a tree node.
     void itemPropertiesRequested();
     void folderPropertiesRequested(int node);

@@ -22,6 +22,8 @@ public:
     void setLinkFromLookup(LinkFromLookup lookup);
     // Fills the panel for the focused row.
     void showLinkFrom();
+    // The address the panel's pages link to: what their source is searched for.
+    std::string lookedUpAddress() const { return linkFromAddress(); }
 
 protected:
     void rowChanged() override;

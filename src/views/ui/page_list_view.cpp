@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolTip>
@@ -104,7 +105,9 @@ void PageListView::copyFocused() {
 void PageListView::fillMenu(QMenu& menu) {
     const auto row = currentRow();
     menu.addAction(QStringLiteral("開く(&O)"), this, [this] { activated(); })->setEnabled(row.has_value());
-    laterCommand(menu, "ソースを開く(&U)");
+    menu.addAction(QStringLiteral("ソースを開く(&U)"), this, [this] {
+        emit sourceRequested(q(withoutDefaultMark(currentAddress())), QString());
+    })->setEnabled(row.has_value() && isSignalConnected(QMetaMethod::fromSignal(&PageListView::sourceRequested)));
     CopyCommand copy{"URL をコピー(&A)", {}, false};
     if (row) copy = pageCopyCommand(model_->source()->pages()[model_->recordAt(*row)], table_->currentIndex().column());
     QAction* copyAction = menu.addAction(q(copy.caption), this, &PageListView::copyFocused);

@@ -108,6 +108,7 @@ PreviewPane::PreviewPane(BrowserWidget* browser, QWidget* parent) : QWidget(pare
     layout->addWidget(editBar_);
     connect(editBar_, &PageEditBar::entered, this, [this] { popupBar_->hide(); });
     connect(editBar_, &PageEditBar::saveAsRequested, this, [this] { browser_->command(BrowserCommand::SaveAs); });
+    connect(editBar_, &PageEditBar::sourceRequested, this, &PreviewPane::sourceRequested);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusText"));
     status_->setTextFormat(Qt::PlainText);
@@ -283,6 +284,7 @@ void PreviewPane::buildFrameItems() {
         if (QMenu* sub = actions[i]->menu()) sub->deleteLater();
         else actions[i]->deleteLater();
     }
+    frameCaptions_.clear();
     const std::string page = page_;
     browser_->evaluate(kFramesScript, [this, page](const std::string& json) {
         if (page != page_) return;
@@ -292,15 +294,18 @@ void PreviewPane::buildFrameItems() {
         for (const auto& [name, href, title] : frames) {
             if (href.empty() || href == page_) continue;
             const std::string address = encodeAddress(href);
+            frameCaptions_.push_back(frameItemCaption(name, address));
             QMenu* item = pageMenu_->addMenu(q(literalMnemonic(frameItemCaption(name, address))));
             item->setToolTip(q(title));
             item->setToolTipsVisible(true);
             item->addAction(QStringLiteral("フレーム解除(&D)"), this, [this, address] { show(address, {}); });
-            item->addAction(QStringLiteral("ソース + リンク先一覧(&S)"))->setEnabled(false);
+            item->addAction(QStringLiteral("ソース + リンク先一覧(&S)"), this,
+                            [this, address] { emit sourceRequested(q(address)); });
             item->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this, address] { emit linkFromRequested(q(address)); });
             item->addAction(QStringLiteral("このページを外部ブラウザで開く(&O)"), this,
                             [this, address] { emit openElsewhereRequested(q(address)); });
-            item->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+            item->addAction(QStringLiteral("プロパティ(&P)"), this,
+                            [this, address] { emit pagePropertiesRequested(q(address)); });
         }
         browser_->evaluate(frameLabelScript(std::string(kFrameLabelTitleSuffix)), nullptr);
     });

@@ -45,6 +45,8 @@ public:
     PreviewPane(BrowserWidget* browser, QWidget* parent = nullptr);
 
     BrowserWidget* browser() const { return browser_; }
+    // The page menu's frame items, "[name] address".
+    const std::vector<std::string>& frameCaptions() const { return frameCaptions_; }
     void setSettings(const PreviewSettings& settings) { settings_ = settings; }
     const PreviewSettings& settings() const { return settings_; }
 
@@ -107,6 +109,14 @@ signals:
     void markerReceived(const QString& marker);
     void openElsewhereRequested(const QString& address);
     void linkFromRequested(const QString& address);
+    // The source view: a page's source, or only its link-to lists.
+    void sourceRequested(const QString& address);
+    void linkToRequested(const QString& address);
+    // The properties box of a page, the report on the shown document, and
+    // the file system's view of a local file.
+    void pagePropertiesRequested(const QString& address);
+    void pageReportRequested();
+    void localPropertiesRequested(const QString& path);
     void saveImageRequested(const QString& address);
     void maximiseRequested(bool maximise);
     void statusTextChanged(const QString& text);
@@ -129,6 +139,7 @@ private:
     std::string referrerFor(const std::string& address, const std::string& given) const;
 
     BrowserWidget* browser_;
+    std::vector<std::string> frameCaptions_;
     PreviewSettings settings_;
     QToolBar* toolBar_ = nullptr;
     QToolButton* backButton_ = nullptr;

@@ -131,8 +131,8 @@ void PreviewPane::createToolBar() {
     pageButton_->setMaximumWidth(480);
     pageMenu_ = new QMenu(pageButton_);
     pageMenu_->setObjectName(QStringLiteral("MenuA"));
-    QAction* source = pageMenu_->addAction(QStringLiteral("ソース + リンク先一覧(&S)"));
-    source->setEnabled(false);  // the source view is not built yet
+    pageMenu_->addAction(QStringLiteral("ソース + リンク先一覧(&S)"), this,
+                         [this] { emit sourceRequested(pageAddress().section(QLatin1Char('#'), 0, 0)); });
     pageMenu_->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this] { emit linkFromRequested(pageAddress()); });
     QMenu* options = pageMenu_->addMenu(QStringLiteral("オプション(&O)"));
     options->addAction(QStringLiteral("ページのアドレスをコピー(&C)"), this,
@@ -140,7 +140,7 @@ void PreviewPane::createToolBar() {
     options->addAction(QStringLiteral("このページをスタートアドレスに指定(&S)..."))->setEnabled(false);
     options->addAction(QStringLiteral("このページを外部ブラウザで開く(&O)"), this,
                        [this] { emit openElsewhereRequested(pageAddress()); });
-    pageMenu_->addAction(QStringLiteral("プロパティ(&P)"))->setEnabled(false);
+    pageMenu_->addAction(QStringLiteral("プロパティ(&P)"), this, [this] { emit pagePropertiesRequested(pageAddress()); });
     pageMenu_->addSeparator();
     pageButton_->setMenu(pageMenu_);
     pageButtonAction_ = toolBar_->addWidget(pageButton_);

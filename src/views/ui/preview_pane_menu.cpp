@@ -63,8 +63,9 @@ QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
         move->addAction(QStringLiteral("２つ先に進む(&Y)"), this, [this] { browser_->go(2); });
         move->addAction(QStringLiteral("スタートアドレスに戻る(&H)"), this, &PreviewPane::home)->setEnabled(homeAction_->isEnabled());
         QMenu* view = menu->addMenu(QStringLiteral("表示(&V)"));
-        view->addAction(QStringLiteral("ソースの表示(&S)"))->setEnabled(false);
-        view->addAction(QStringLiteral("リンク先一覧(&L)"))->setEnabled(false);
+        view->addAction(QStringLiteral("ソースの表示(&S)"), this, [this] { emit sourceRequested(pageAddress()); });
+        view->addAction(QStringLiteral("リンク先一覧(&L)"), this,
+                        [this] { emit linkToRequested(pageAddress().section(QLatin1Char('#'), 0, 0)); });
         view->addAction(QStringLiteral("リンク元一覧(&M)"), this, [this] { emit linkFromRequested(pageAddress()); });
         QMenu* sizes = view->addMenu(QStringLiteral("文字のサイズ(&X)"));
         for (const TextSizeItem& t : kTextSizes) {
@@ -112,8 +113,14 @@ QMenu* PreviewPane::buildContextMenu(const BrowserContext& c) {
     menu->addAction(QStringLiteral("Jpeg イメージとして保存(&J)..."), this,
                     [this] { browser_->command(BrowserCommand::SaveImage); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("ページプロパティ(&P)"))->setEnabled(false);
-    menu->addAction(QStringLiteral("プロパティ(&G)"))->setEnabled(false);
+    menu->addAction(QStringLiteral("ページプロパティ(&P)"), this, [this] { emit pageReportRequested(); });
+    // Only a local file has properties to show; the engine has no dialog of its own.
+    const auto local = editSavePath(browser_->currentAddress());
+    QAction* properties = menu->addAction(QStringLiteral("プロパティ(&G)"));
+    properties->setEnabled(local.has_value());
+    if (local) connect(properties, &QAction::triggered, this, [this, path = q(local->string())] {
+        emit localPropertiesRequested(path);
+    });
     return menu;
 }
 

@@ -15,6 +15,7 @@
 #include "views/ui/link_from_panel.h"
 #include "views/ui/page_list_view.h"
 #include "views/ui/site_list_view.h"
+#include "views/ui/source_view.h"
 #include "views/views_site.h"
 
 using namespace corvane;
@@ -82,7 +83,7 @@ private slots:
     }
 
     // The file bar and the file list's menu act on the selected file; the
-    // commands of later work rest.
+    // download of later work rests.
     void theFileBarAndMenuActOnTheSelectedFile() {
         DesktopStandIn desktop;
         FolderPane* pane = window_->folderPane();
@@ -90,8 +91,8 @@ private slots:
         QVERIFY(pane->selectAddress(page));
         const std::pair<FileBarButton, bool> buttons[] = {
             {FileBarButton::Open, true},         {FileBarButton::NewOpen, true},
-            {FileBarButton::LinkSources, true},  {FileBarButton::Source, false},
-            {FileBarButton::LinkTargets, false}, {FileBarButton::Download, false},
+            {FileBarButton::LinkSources, true},  {FileBarButton::Source, true},
+            {FileBarButton::LinkTargets, true},  {FileBarButton::Download, false},
             {FileBarButton::Properties, true}};
         for (const auto& [button, on] : buttons)
             QVERIFY2(pane->fileBarAction(button)->isEnabled() == on, qPrintable(pane->fileBarAction(button)->text()));
@@ -117,14 +118,16 @@ private slots:
         QVERIFY2(items.filter(QStringLiteral("/sub/b.html")).size() == 1, qPrintable(items.join(" | ")));
     }
 
-    // A style sheet shows in the preview; a linking page of the site too,
-    // one elsewhere goes to the desktop's browser.
+    // A style sheet opens as source; a linking page of the site shows in the
+    // preview, one elsewhere goes to the desktop's browser.
     void filesAndLinkingPagesOpenWhereTheyBelong() {
         DesktopStandIn desktop;
         FolderPane* pane = window_->folderPane();
         QVERIFY(pane->selectAddress(test::kViewsHost + "/style.css"));
         pane->openCurrent();
-        QCOMPARE(window_->previewBrowser()->currentAddress(), test::kViewsHost + "/style.css");
+        QTRY_VERIFY(window_->sourceView() && window_->sourceView()->isVisible());
+        QCOMPARE(window_->sourceView()->captionAddress(), test::kViewsHost + "/style.css");
+        QVERIFY(window_->previewBrowser()->currentAddress() != test::kViewsHost + "/style.css");
 
         LinkFromPanel* panel = window_->errorList()->linkFromPanel();
         emit panel->openRequested(QStringLiteral("http://elsewhere.test/x.html"));
