@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "common/encoding.h"
 #include "common/ini.h"
 #include "common/linefile.h"
 #include "sitedata/data_files.h"
@@ -169,6 +170,31 @@ TEST(CrawlCli, CrawlsTheFixtureSite) {
     EXPECT_EQ(readMailLinkTexts(data / datafile::kMail).size(), 2u);
     IniFile ini(home.path() / "CORVX.ini");
     EXPECT_EQ(ini.readString("URI", "0"), nginx.url("/"));
+}
+
+// After a crawl: a page's source with a link found in it, the host's
+// properties as the server answers, and the report on a page.
+TEST(CrawlCli, TheCrawledSiteAnswersSourcePropertiesAndReport) {
+    Nginx nginx(fixtureSite());
+    test::TempDir home;
+    ASSERT_EQ(runCli(home.path(), {"crawl", nginx.url("/")}).status, 0);
+
+    // b.html is one line; its link to a.html is found on it.
+    const Outcome source = runCli(home.path(), {"source", "--last", nginx.url("/sub/b.html"), "--find", nginx.url("/a.html")});
+    ASSERT_EQ(source.status, 0) << source.err;
+    EXPECT_EQ(source.out, "1:51-1:60\n");
+
+    const Outcome properties = runCli(home.path(), {"properties", "--last", "--folder", nginx.url("")});
+    ASSERT_EQ(properties.status, 0) << properties.err;
+    EXPECT_NE(properties.out.find("127.0.0.1"), std::string::npos) << properties.out;
+    EXPECT_NE(properties.out.find("nginx"), std::string::npos) << properties.out;
+
+    const fs::path report = home.path() / "report.html";
+    const Outcome written = runCli(home.path(), {"page-report", nginx.url("/index.html"), report.string()});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string html = cp932ToUtf8(readFileBytes(report));
+    EXPECT_NE(html.find("<li><b>タイトル</b><br>トップページ</li>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>ようこそ</td>"), std::string::npos) << html;
 }
 
 TEST(CrawlCli, SwitchesApplyToThisRunOnly) {
