@@ -68,4 +68,12 @@ int ConsolePrompter::choose(const std::string& caption, const std::string& text,
     return chosen;
 }
 
+bool mayReplaceFile(const std::filesystem::path& file, Prompter& prompter) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    const PromptRequest question{"「" + file.string() + "」は既に存在します。\n上書きしますか？", "確認",
+                                 PromptIcon::Warning, PromptButtons::YesNo, PromptAnswer::No, true};
+    return prompter.ask(question) == PromptAnswer::Yes;
+}
+
 }  // namespace corvane::cli

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 
@@ -38,6 +39,11 @@ private:
     AnswerRule rule_;
     std::function<void()> beforePrint_;
 };
+
+// The save dialog's overwrite question for an existing file; it preselects
+// No, so the file is replaced only when the answer is Yes. True when the
+// file may be written.
+bool mayReplaceFile(const std::filesystem::path& file, Prompter& prompter);
 
 // "はい", "いいえ", "OK", "キャンセル".
 const char* answerText(PromptAnswer answer);

@@ -97,19 +97,9 @@ const std::vector<std::string>& listOf(const LinkToLists& lists, LinkToList whic
     return lists.outer;
 }
 
-// The save dialog's overwrite prompt; it preselects No, so an existing file
-// is replaced only when the answer is Yes.
-bool mayWrite(const fs::path& file, Prompter& prompter) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    PromptRequest question{"「" + file.string() + "」は既に存在します。\n上書きしますか？", "確認", PromptIcon::Warning,
-                           PromptButtons::YesNo, PromptAnswer::No, true};
-    return prompter.ask(question) == PromptAnswer::Yes;
-}
-
 int save(const Options& o, std::string_view title, const std::vector<std::string>& entries, Prompter& prompter,
          std::ostream& err) {
-    if (!mayWrite(o.file, prompter)) {
+    if (!mayReplaceFile(o.file, prompter)) {
         err << "corvane-cli: not saved: " << o.file.string() << "\n";
         return kExitFailed;
     }

@@ -35,17 +35,6 @@ struct FetchedPage {
     bool cut = false;
 };
 
-bool isHttp(std::string_view address) { return address.size() >= 4 && equalsNoCase(address.substr(0, 4), "http"); }
-
-std::string localPath(std::string_view address) {
-    for (std::string_view prefix : {"file://localhost/", "file://"})
-        if (address.size() >= prefix.size() && equalsNoCase(address.substr(0, prefix.size()), prefix)) {
-            address.remove_prefix(prefix.size() - (prefix.back() == '/' ? 1 : 0));
-            break;
-        }
-    return std::string(address);
-}
-
 std::optional<FetchedPage> fetchPage(const std::string& address, const Settings& settings) {
     FetchedPage page;
     page.address = address;
@@ -61,7 +50,7 @@ std::optional<FetchedPage> fetchPage(const std::string& address, const Settings&
 
 std::optional<FetchedPage> readPage(const std::string& address) {
     FetchedPage page;
-    const std::filesystem::path path = localPath(address);
+    const std::filesystem::path path = sourceLocalPath(address);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     // Frame sources resolve against the page's full path.
@@ -81,15 +70,6 @@ std::optional<FetchedPage> readPage(const std::string& address) {
     return page;
 }
 
-// As a save dialog asks: No is preselected, so only Yes replaces the file.
-bool mayReplace(const std::filesystem::path& file, Prompter& prompter) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    const PromptRequest question{"「" + file.string() + "」は既に存在します。\n上書きしますか？", "確認",
-                                 PromptIcon::Warning, PromptButtons::YesNo, PromptAnswer::No, true};
-    return prompter.ask(question) == PromptAnswer::Yes;
-}
-
 }  // namespace
 
 int pageReportCommand(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out,
@@ -103,7 +83,7 @@ int pageReportCommand(const std::vector<std::string>& args, AnswerRule rule, std
         migrateConfig(folder);
         const Settings settings = loadSettings(IniFile(folder / "CORVX.ini"));
         const std::string address = sourceAddress(args[0]);
-        const auto page = isHttp(address) ? fetchPage(address, settings) : readPage(address);
+        const auto page = isHttpSource(address) ? fetchPage(address, settings) : readPage(address);
         if (!page || page->bytes.empty()) {
             err << "corvane-cli: " << kSourceUnavailable << "\n";
             return kExitFailed;
@@ -124,7 +104,7 @@ int pageReportCommand(const std::vector<std::string>& args, AnswerRule rule, std
             return kExitOk;
         }
         ConsolePrompter prompter(err, rule);
-        if (!mayReplace(args[1], prompter)) {
+        if (!mayReplaceFile(args[1], prompter)) {
             err << "corvane-cli: not saved: " << args[1] << "\n";
             return kExitFailed;
         }

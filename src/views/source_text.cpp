@@ -18,8 +18,6 @@
 namespace corvane {
 namespace {
 
-bool isHttp(std::string_view address) { return address.size() >= 4 && equalsNoCase(address.substr(0, 4), "http"); }
-
 // UTF-16 text holds a zero byte in its markup; text a byte scan reads does not.
 bool looksSixteenBit(std::string_view raw) { return raw.substr(0, 4096).find('\0') != std::string_view::npos; }
 
@@ -96,7 +94,13 @@ std::string fetchBody(const SourceRequest& request, const std::string& address, 
     return body;
 }
 
-std::string localPath(std::string_view address) {
+}  // namespace
+
+bool isHttpSource(std::string_view address) {
+    return address.size() >= 4 && equalsNoCase(address.substr(0, 4), "http");
+}
+
+std::string sourceLocalPath(std::string_view address) {
     for (std::string_view prefix : {"file://localhost/", "file://"})
         if (address.size() >= prefix.size() && equalsNoCase(address.substr(0, prefix.size()), prefix)) {
             address.remove_prefix(prefix.size() - (prefix.back() == '/' ? 1 : 0));
@@ -104,8 +108,6 @@ std::string localPath(std::string_view address) {
         }
     return std::string(address);
 }
-
-}  // namespace
 
 std::string sourceAddress(std::string_view address) {
     std::string out(address.substr(0, address.find('#')));
@@ -157,7 +159,7 @@ std::string sourceBaseAddress(std::string_view text, std::string_view address) {
     const auto resolved = resolveAddress(address, value);
     if (!resolved) return std::string(value);
     // A local page keeps its path form.
-    if (!isHttp(address) && !address.starts_with("file:") && resolved->starts_with("file://"))
+    if (!isHttpSource(address) && !address.starts_with("file:") && resolved->starts_with("file://"))
         return resolved->substr(7);
     return *resolved;
 }
@@ -175,10 +177,10 @@ std::optional<SourceText> openSource(const SourceRequest& request, HttpClient* c
     SourceText out;
     out.address = sourceAddress(request.address);
     std::string raw;
-    if (isHttp(out.address)) {
+    if (isHttpSource(out.address)) {
         raw = fetchBody(request, out.address, client, out.cut);
     } else {
-        const std::filesystem::path path = localPath(out.address);
+        const std::filesystem::path path = sourceLocalPath(out.address);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
         raw = readLocalFile(path, request.limit, out.cut);

@@ -42,6 +42,11 @@ struct SourceRequest {
     std::uint64_t limit = kMaxSourceBytes;
 };
 
+// Whether the source is fetched (an "http" address) rather than read.
+bool isHttpSource(std::string_view address);
+// The path of a local source: "file://localhost/" or "file://" removed.
+std::string sourceLocalPath(std::string_view address);
+
 // Every "[default]" removed and the address cut at the first "#".
 std::string sourceAddress(std::string_view address);
 
