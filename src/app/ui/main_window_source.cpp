@@ -92,8 +92,9 @@ void MainWindow::openSource(const std::string& address, const std::string& findT
     const unsigned load = ++sourceLoads_;
     QPointer<MainWindow> self(this);
     auto show = [self, load, findText, metadataAction](const SourceText& text) {
-        if (!self || load != self->sourceLoads_) return;
+        // Every load set the busy cursor once; a stale answer still takes its share back.
         QApplication::restoreOverrideCursor();
+        if (!self || load != self->sourceLoads_) return;
         self->sourceView_->showSource(text, findText);
         if (metadataAction.empty()) return;
         const std::string shown = self->sourceView_->editor()->utf8Text();
@@ -129,7 +130,6 @@ void MainWindow::openSource(const std::string& address, const std::string& findT
             text = corvane::openSource(request, nullptr);
         }
         QMetaObject::invokeMethod(qApp, [self, text, show] {
-            if (!self) return;
             if (!text) {
                 // A missing local file leaves the window as it was.
                 QApplication::restoreOverrideCursor();

@@ -212,7 +212,12 @@ QWidget* SourceView::buildEditBar() {
     connect(wrap_, &QCheckBox::toggled, this, [this](bool on) {
         editor_->setWrapMode(on ? QsciScintilla::WrapCharacter : QsciScintilla::WrapNone);
         editor_->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-        refreshEditState();
+        if (!host_.ini) return;
+        try {
+            host_.ini->writeBool("editor", "wordwrap", on);
+        } catch (const Error&) {
+            // The switch still works; it is only not remembered.
+        }
     });
     return bar;
 }
@@ -268,14 +273,6 @@ void SourceView::refreshEditState() {
     editButtons_[5]->setEnabled(editor_->isRedoAvailable());
     editButtons_[8]->setEnabled(captionAddress_.starts_with("http"));
     panels_[1]->setText(editor_->isModified() && editor_->isUndoAvailable() ? QStringLiteral("変更") : QString());
-    if (host_.ini && isVisible()) {
-        try {
-            if (host_.ini->readBool("editor", "wordwrap", false) != wrap_->isChecked())
-                host_.ini->writeBool("editor", "wordwrap", wrap_->isChecked());
-        } catch (const Error&) {
-            // The switch still works; it is only not remembered.
-        }
-    }
 }
 
 void SourceView::showCaret() {
