@@ -8,6 +8,8 @@
 #include "cli/links_command.h"
 #include "cli/page_report_command.h"
 #include "cli/properties_command.h"
+#include "cli/report_command.h"
+#include "cli/search_command.h"
 #include "cli/source_command.h"
 #include "cli/saved_data_command.h"
 
@@ -23,8 +25,8 @@ constexpr const char* kUsage =
     "                                             /U:USER /P:PASSWORD /S:POSTDATA] [--window N]\n"
     "       corvane-cli [--yes|--no] resume [NAME] [--window N]\n"
     "       corvane-cli [--yes|--no] recheck [--window N]\n"
-    "       corvane-cli [--yes|--no] save NAME [--folder DIR]\n"
-    "       corvane-cli [--yes|--no] overwrite\n"
+    "       corvane-cli [--yes|--no] save NAME [--folder DIR] [--offline]\n"
+    "       corvane-cli [--yes|--no] overwrite [--offline]\n"
     "       corvane-cli list\n"
     "       corvane-cli [--yes|--no] open NAME | open --last\n"
     "       corvane-cli import FILE.exp\n"
@@ -38,7 +40,9 @@ constexpr const char* kUsage =
     "       corvane-cli [--yes|--no] links NAME|--last ADDRESS --to|--from [--list outer|resources|inpage]\n"
     "                   [--html|--csv|--text FILE]\n"
     "       corvane-cli [--yes|--no] source NAME|--last ADDRESS [--find ENTRY]...\n"
-    "       corvane-cli [--yes|--no] page-report ADDRESS FILE\n";
+    "       corvane-cli [--yes|--no] page-report ADDRESS FILE\n"
+    "       corvane-cli [--yes|--no] search NAME|--last WORD [--page FILE]\n"
+    "       corvane-cli [--yes|--no] report NAME|--last FILE [--offline]\n";
 
 }  // namespace
 
@@ -68,7 +72,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "properties") return propertiesCommand(rest, rule, out, err);
         if (command == "source") return sourceCommand(rest, rule, out, err);
         if (command == "page-report") return pageReportCommand(rest, rule, out, err);
+        if (command == "report") return reportCommand(rest, rule, out, err);
         if (command == "links") return linksCommand(rest, rule, out, err);
+        if (command == "search") return searchCommand(rest, rule, out, err);
         if (isSavedDataCommand(command)) return savedDataCommand(command, rest, rule, out, err);
     }
     err << kUsage;

@@ -1,10 +1,13 @@
 #include "cli/saved_data_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 
 #include "cli/cli.h"
 #include "cli/cli_session.h"
+#include "cli/report_command.h"
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -26,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: corvane-cli [--yes|--no] save NAME [--folder DIR]\n"
-    "       corvane-cli [--yes|--no] overwrite\n"
+    "usage: corvane-cli [--yes|--no] save NAME [--folder DIR] [--offline]\n"
+    "       corvane-cli [--yes|--no] overwrite [--offline]\n"
     "       corvane-cli list\n"
     "       corvane-cli [--yes|--no] open NAME | open --last\n"
     "       corvane-cli import FILE.exp\n"
@@ -52,6 +55,14 @@ bool takeFolder(std::vector<std::string>& args, std::string& folder) {
     return true;
 }
 
+// Takes a flag out of the arguments; true when it was there.
+bool takeFlag(std::vector<std::string>& args, std::string_view flag) {
+    const auto at = std::find(args.begin(), args.end(), flag);
+    if (at == args.end()) return false;
+    args.erase(at);
+    return true;
+}
+
 bool hasOption(const std::vector<std::string>& args) {
     for (auto& a : args)
         if (a.starts_with("--")) return true;
@@ -70,6 +81,7 @@ SiteModel lastRunModel(const fs::path& folder, std::string* dataName = nullptr) 
 
 int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std::ostream& err) {
     std::string folderArg;
+    const bool offline = takeFlag(args, "--offline");
     if (!takeFolder(args, folderArg) || args.size() != 1 || hasOption(args)) return usage(err);
     Session s = startSession(err);
     ConsolePrompter prompter(err, rule);
@@ -77,6 +89,8 @@ int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std:
     SiteModel model = lastRunModel(s.folder);
     ChangeSet log;
     SaveContext ctx{s.folder, model, log, prompter, &progress};
+    const SiteInformation facts = lastRunSiteInformation(s.folder, offline);
+    ctx.siteInformation = &facts;
     SaveAsRequest request = saveAsDefaults({}, s.registry.ini(), s.folder);
     request.name = args[0];
     if (!folderArg.empty()) request.folder = folderArg;
@@ -85,7 +99,8 @@ int save(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std:
     return kExitOk;
 }
 
-int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+int overwrite(std::vector<std::string> args, AnswerRule rule, std::ostream& out, std::ostream& err) {
+    const bool offline = takeFlag(args, "--offline");
     if (!args.empty()) return usage(err);
     Session s = startSession(err);
     const LastRunOwner owner = findLastRunOwner(s.registry);
@@ -110,6 +125,8 @@ int overwrite(const std::vector<std::string>& args, AnswerRule rule, std::ostrea
     SiteModel model = lastRunModel(s.folder);
     ChangeSet log{Change::Crawl};
     SaveContext ctx{s.folder, model, log, prompter, &progress};
+    const SiteInformation facts = lastRunSiteInformation(s.folder, offline);
+    ctx.siteInformation = &facts;
     std::string failure;
     if (!overwriteSave(ctx, &failure)) {
         if (!failure.empty()) err << "corvane-cli: " << failure << "\n";

@@ -18,4 +18,15 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
+std::string escapeAngleBrackets(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace corvane

@@ -8,4 +8,7 @@ namespace corvane {
 // '"' and "'" become references.
 std::string htmlEscape(std::string_view text);
 
+// Only "<" and ">": element content whose "&" references stay as written.
+std::string escapeAngleBrackets(std::string_view text);
+
 }  // namespace corvane

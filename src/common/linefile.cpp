@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "common/error.h"
 
@@ -88,6 +89,36 @@ std::string readFileBytes(const std::filesystem::path& path) {
 
 std::vector<std::string> readCp932Lines(const std::filesystem::path& path) {
     return splitCp932Lines(readFileBytes(path));
+}
+
+std::string readCp932Text(const std::filesystem::path& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
+    std::string text;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    // Japanese text grows by about half in UTF-8.
+    if (!ec) text.reserve(size + size / 2 + 16);
+    constexpr std::size_t kBlock = 4u << 20;
+    std::string block(kBlock, '\0');
+    std::size_t held = 0;  // bytes of the block not yet converted
+    for (;;) {
+        const std::size_t n = std::fread(block.data() + held, 1, kBlock - held, f.get());
+        if (std::ferror(f.get())) throw Error("ファイルを読み込めません: " + path.string() + " (" + reason() + ")");
+        held += n;
+        const bool atEnd = n == 0 || std::feof(f.get());
+        // A byte below 0x40 is neither a lead nor a trail byte: a block cut
+        // after one converts on its own.
+        std::size_t cut = held;
+        if (!atEnd)
+            while (cut > 0 && static_cast<unsigned char>(block[cut - 1]) >= 0x40) --cut;
+        if (cut == 0) cut = held;
+        text += cp932ToUtf8(std::string_view(block).substr(0, cut));
+        std::memmove(block.data(), block.data() + cut, held - cut);
+        held -= cut;
+        if (atEnd) break;
+    }
+    return text;
 }
 
 void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,

@@ -47,6 +47,11 @@ std::string readFileBytes(const std::filesystem::path& path);
 // Reads a whole file as above; throws corvane::Error when it cannot be read.
 std::vector<std::string> readCp932Lines(const std::filesystem::path& path);
 
+// A whole code-page-932 file as UTF-8 text, its line ends kept. Read and
+// converted a block at a time, so a file of hundreds of megabytes is never
+// held twice. Throws corvane::Error when it cannot be read.
+std::string readCp932Text(const std::filesystem::path& path);
+
 // Writes the lines as code page 932, each ended by CR LF; throws on failure.
 void writeCp932Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                      Unmappable mode = Unmappable::Question);

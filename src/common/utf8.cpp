@@ -49,3 +49,29 @@ std::u32string utf8ToUtf32(std::string_view text) {
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+std::size_t cp932Width(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    if (b(i) < 0x80) return 1;
+    if (b(i) == 0xEF && i + 2 < s.size() &&
+        ((b(i + 1) == 0xBD && b(i + 2) >= 0xA1) || (b(i + 1) == 0xBE && b(i + 2) <= 0x9F)))
+        return 1;
+    return 2;
+}
+
+std::size_t cp932Length(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80 || c >= 0xC0) n += cp932Width(s, i);
+    }
+    return n;
+}
+
+}  // namespace corvane

@@ -127,15 +127,18 @@ void loadSearchData(ListLoadContext& c, SiteModel& model) {
     if (!fs::is_regular_file(plain, ec)) return;
     std::string bytes;
     try {
+        // The temporary data keeps its plain database (saving compresses it
+        // from there), so its bytes are not needed once converted.
+        if (!c.files.saved()) {
+            model.searchDataText = readCp932Text(plain);
+            return;
+        }
         bytes = readFileBytes(plain);
     } catch (const Error&) {
         showLoadError(c.prompter, std::string(loadtext::kSearchReadFailed));
         return;
     }
     model.searchDataText = cp932ToUtf8(bytes);
-    // The temporary data keeps its plain database: saving compresses it
-    // from there.
-    if (!c.files.saved()) return;
     c.progress.text(loadtext::kSearchCompressing);
     try {
         compressBytesToFile(bytes, packed);

@@ -324,6 +324,7 @@ bool saveSiteData(SaveContext& ctx, const std::string& name, const fs::path& tar
             setEntry(section, "Reverse", s.reverse);
             setEntry(section, "LastModified", s.lastModified);
             setEntry(section, "ServerSystem", s.serverSystem);
+            if (!s.missionDate.empty()) setEntry(section, "MissionDate", s.missionDate);
         }
         setEntry(section, "check_list_cvx", "1");
         auto number = [&](std::string_view key, long long fromModel) {

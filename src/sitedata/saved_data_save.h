@@ -25,6 +25,10 @@ public:
 // What the site report learnt of the start address.
 struct SiteInformation {
     std::string statusCode, hostName, dns, reverse, lastModified, serverSystem;
+    // The report's reference date as a day count; empty keeps the stored one.
+    std::string missionDate;
+
+    bool operator==(const SiteInformation&) const = default;
 };
 
 struct SaveContext {

@@ -3,6 +3,7 @@
 #include "common/ascii.h"
 #include "common/char_set.h"
 #include "common/kept_parse.h"
+#include "common/utf8.h"
 #include "url/url_encoding.h"
 #include "url/url_parts.h"
 
@@ -102,24 +103,6 @@ void appendWithoutDotSegments(std::string& out, std::string_view in) {
             in.remove_prefix(next);
         }
     }
-}
-
-// Bytes the text takes in code page 932: ASCII and half-width katakana one,
-// any other character two.
-size_t cp932Length(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++n;
-        } else if (c >= 0xC0) {
-            bool halfWidth = c == 0xEF && i + 2 < s.size() &&
-                             ((static_cast<unsigned char>(s[i + 1]) == 0xBD && static_cast<unsigned char>(s[i + 2]) >= 0xA1) ||
-                              (static_cast<unsigned char>(s[i + 1]) == 0xBE && static_cast<unsigned char>(s[i + 2]) <= 0x9F));
-            n += halfWidth ? 1 : 2;
-        }
-    }
-    return n;
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {

@@ -1,17 +1,17 @@
 #include "views/page_report.h"
 
-#include <cstring>
-
 #include "common/ascii.h"
 #include "common/charset.h"
 #include "common/encoding.h"
 #include "common/html_escape.h"
 #include "common/numbers.h"
+#include "common/utf8.h"
 #include "crawl/server_date.h"
 #include "html/html_charset.h"
 #include "html/html_entities.h"
 #include "html/html_metadata.h"
 #include "html/html_text_index.h"
+#include "html/markup_text.h"
 #include "url/url_encoding.h"
 #include "url/url_resolve.h"
 #include "views/source_text.h"
@@ -30,72 +30,6 @@ constexpr std::size_t kValueTextBudget = 16u << 20;
 
 // ---- Character count ----
 
-// Tags out; a "<" that another "<" follows before any ">" is no tag start and
-// stays as "&lt;". Then every "<" left closes at the next ">", so nesting
-// never goes deeper than one. A ">" outside a tag is text; a tag that never
-// closes takes the rest with it.
-std::string withoutTags(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t p = 0;
-    while (p < s.size()) {
-        const void* found = std::memchr(s.data() + p, '<', s.size() - p);
-        if (!found) {
-            out.append(s.substr(p));
-            break;
-        }
-        const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - s.data());
-        out.append(s.substr(p, lt - p));
-        std::size_t q = lt + 1;
-        while (q < s.size() && s[q] != '<' && s[q] != '>') ++q;
-        if (q == s.size()) break;
-        if (s[q] == '<') {
-            out += "&lt;";
-            p = lt + 1;
-        } else {
-            p = q + 1;
-        }
-    }
-    return out;
-}
-
-// Replaces every `from` by the shorter `to`, left to right, in place.
-void replaceAllShorter(std::string& s, std::string_view from, std::string_view to) {
-    std::size_t w = 0, r = 0;
-    const std::size_t n = s.size();
-    while (r < n) {
-        const void* found = std::memchr(s.data() + r, from.front(), n - r);
-        const std::size_t hit = found ? static_cast<std::size_t>(static_cast<const char*>(found) - s.data()) : n;
-        if (w != r) std::memmove(s.data() + w, s.data() + r, hit - r);
-        w += hit - r;
-        r = hit;
-        if (r == n) break;
-        if (std::string_view(s).substr(r, from.size()) == from) {
-            std::memcpy(s.data() + w, to.data(), to.size());
-            w += to.size();
-            r += from.size();
-        } else {
-            s[w++] = s[r++];
-        }
-    }
-    s.resize(w);
-}
-
-std::size_t utf8Length(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-// Bytes of the character at `i` in code page 932: ASCII and half-width
-// katakana (U+FF61 to U+FF9F) take one, everything else two.
-std::size_t cp932Width(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    if (b(i) < 0x80) return 1;
-    if (b(i) == 0xEF && i + 2 < s.size() &&
-        ((b(i + 1) == 0xBD && b(i + 2) >= 0xA1) || (b(i + 1) == 0xBE && b(i + 2) <= 0x9F)))
-        return 1;
-    return 2;
-}
-
 std::size_t countWithinBound(std::string_view s) {
     std::size_t count = 0, bytes = 0;
     for (std::size_t i = 0; i < s.size();) {
@@ -104,7 +38,7 @@ std::size_t countWithinBound(std::string_view s) {
             ++i;
             continue;
         }
-        const std::size_t len = std::min(utf8Length(static_cast<unsigned char>(c)), s.size() - i);
+        const std::size_t len = std::min(utf8SequenceLength(static_cast<unsigned char>(c)), s.size() - i);
         if (len == 3 && s.substr(i, 3) == "\u3000") {
             i += 3;
             continue;
@@ -481,13 +415,7 @@ std::string reportDateTime(TimePoint t) {
 std::optional<std::size_t> countBodyCharacters(std::string_view sourceUtf8) {
     const std::size_t body = findNoCase(sourceUtf8, "<body");
     if (body == kNoPos) return std::nullopt;
-    std::string text = withoutTags(sourceUtf8.substr(body));
-    // One after the other, as written: "&amp;gt;" ends as ">".
-    static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-        {"&nbsp;", " "}, {"&amp;", "&"}, {"&gt;", ">"}, {"&quot;", "\""}};
-    if (text.find('&') != std::string::npos)
-        for (const auto& [from, to] : kEntities) replaceAllShorter(text, from, to);
-    return countWithinBound(text);
+    return countWithinBound(markupFreeText(sourceUtf8.substr(body)));
 }
 
 std::string writePageReport(const PageReportData& data, TimePoint now) {

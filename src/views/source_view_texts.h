@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/word_history.h"
 #include "sitedata/site_model.h"
 
 // Texts and small rules of the source view window: its status bar, the
@@ -19,10 +20,6 @@ std::string selectionRangeText(std::size_t line1, std::size_t column1, std::size
 // The link-from tab's second status panel: the position from 1 + "行".
 std::string entryRowText(std::size_t index);
 
-// A history stored as entries each followed by "#$"; empty entries dropped.
-std::vector<std::string> historyEntries(std::string_view stored);
-// The history with `word` appended, unless it is already one of its entries.
-std::string historyWith(std::string_view stored, std::string_view word);
 // The configuration section of the per-site histories: the open saved
 // data's name, else "Any Site".
 std::string siteHistorySection(const DataIdentity& identity);

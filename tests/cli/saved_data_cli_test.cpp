@@ -17,6 +17,7 @@ using test::runCli;
 
 namespace fs = std::filesystem;
 using test::TempHome;
+// The fixture's site is not on this machine: saves run offline, so nothing is looked up.
 
 
 TEST(SavedDataCli, UsageErrorsExitWithTwo) {
@@ -40,15 +41,15 @@ TEST(SavedDataCli, SaveListOpenMoveAndDelete) {
     test::writeFinishedRun(home.path(), 4);
     const fs::path saved = home.file("saved");
 
-    auto r = runCli({"save", "サイト", "--folder", saved.string()});
+    auto r = runCli({"save", "サイト", "--folder", saved.string(), "--offline"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (saved / "サイト").string() + "\n");
     EXPECT_NE(r.err.find("[保存成功] 「サイト」を保存しました。"), std::string::npos);
     // Same name in other letters: refused, exit 1.
     test::writeFinishedRun(home.path());
-    r = runCli({"save", "さいと", "--folder", saved.string()});
+    r = runCli({"save", "さいと", "--folder", saved.string(), "--offline"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(runCli({"save", "サイト", "--folder", saved.string()}).status, 1);
+    EXPECT_EQ(runCli({"save", "サイト", "--folder", saved.string(), "--offline"}).status, 1);
 
     r = runCli({"list"});
     ASSERT_EQ(r.status, 0);
@@ -89,13 +90,13 @@ TEST(SavedDataCli, OverwriteFindsTheSavedDataOfTheRunsStartAddress) {
     TempHome home;
     test::writeFinishedRun(home.path());
     EXPECT_EQ(runCli({"overwrite"}).status, 1);  // nothing saved yet
-    ASSERT_EQ(runCli({"save", "site", "--folder", home.file("saved").string()}).status, 0);
+    ASSERT_EQ(runCli({"save", "site", "--folder", home.file("saved").string(), "--offline"}).status, 0);
     EXPECT_EQ(runCli({"overwrite"}).status, 1);  // already holds this run
 
     test::writeFinishedRun(home.path(), 5);  // a new run of the same site
     const fs::path list = home.file("saved") / "site" / "List.cvz";
     const auto before = fs::file_size(list);
-    auto r = runCli({"overwrite"});
+    auto r = runCli({"overwrite", "--offline"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("「site」のデータを更新しました。"), std::string::npos);
     EXPECT_GT(fs::file_size(list), before);
@@ -161,26 +162,26 @@ TEST(SavedDataCli, RefusedRenameImportAndSaveChangeNothing) {
                     "”は登録済みの「a」のデータが使用しています。別のフォルダを選んでください。";
          }},
         {"save whose folder is a registered one through a link",
-         [](auto& h) { return std::vector<std::string>{"save", "link", "--folder", h.path().string()}; },
+         [](auto& h) { return std::vector<std::string>{"save", "link", "--folder", h.path().string(), "--offline"}; },
          [](auto& h) {
              return "フォルダ“" + h.file("link").string() +
                     "”は登録済みの「a」のデータが使用しています。別のフォルダを選んでください。";
          }},
         {"save over data files, answered by the preselected No",
-         [](auto& h) { return std::vector<std::string>{"save", "c", "--folder", h.file("leftover").string()}; },
+         [](auto& h) { return std::vector<std::string>{"save", "c", "--folder", h.file("leftover").string(), "--offline"}; },
          [](auto& h) {
              return "フォルダ“" + h.file("leftover/c").string() +
                     "”には既にサイトデータのファイル「List.cvz」などがあります。\n    上書きしますか？\n  -> いいえ";
          }},
         {"save over data files with --no",
-         [](auto& h) { return std::vector<std::string>{"--no", "save", "c", "--folder", h.file("leftover").string()}; },
+         [](auto& h) { return std::vector<std::string>{"--no", "save", "c", "--folder", h.file("leftover").string(), "--offline"}; },
          [](auto&) { return std::string("などがあります。\n    上書きしますか？\n  -> いいえ"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempHome home;
         test::writeFinishedRun(home.path());
-        ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string()}).status, 0);
+        ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string(), "--offline"}).status, 0);
         test::writeFinishedRun(home.path(), 5);  // a later run, not saved yet
         test::writeFileBytes(home.file("note.txt"), "note");
         fs::create_directories(home.file("taken") / "b");
@@ -202,7 +203,7 @@ TEST(SavedDataCli, RefusedRenameImportAndSaveChangeNothing) {
 TEST(SavedDataCli, RenameAndMoveTogetherOrSaveOverDataFilesWithYes) {
     TempHome home;
     test::writeFinishedRun(home.path());
-    ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string()}).status, 0);
+    ASSERT_EQ(runCli({"save", "a", "--folder", home.file("saved").string(), "--offline"}).status, 0);
     fs::create_directories(home.file("archive"));
     auto r = runCli({"rename", "a", "b", "--folder", home.file("archive").string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -213,7 +214,7 @@ TEST(SavedDataCli, RenameAndMoveTogetherOrSaveOverDataFilesWithYes) {
 
     fs::create_directories(home.file("leftover") / "c");
     test::writeFileBytes(home.file("leftover") / "c" / "List.cvz", "someone's list");
-    r = runCli({"--yes", "save", "c", "--folder", home.file("leftover").string()});
+    r = runCli({"--yes", "save", "c", "--folder", home.file("leftover").string(), "--offline"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("  -> はい"), std::string::npos);
     EXPECT_NE(test::readFileBytes(home.file("leftover") / "c" / "List.cvz"), "someone's list");

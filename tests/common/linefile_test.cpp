@@ -109,7 +109,24 @@ TEST(Cp932LineFile, FailuresThrowWithThePath) {
     expectError([&] { Cp932LineWriter writer(missing); });
     expectError([&] { writeCp932Lines(missing, {"a"}); });
     expectError([&] { readCp932Lines(missing); });
+    expectError([&] { readCp932Text(missing); });
     EXPECT_THROW(readCp932Lines(dir.path()), Error);  // a folder, not a file
+}
+
+TEST(Cp932LineFile, TextReadInBlocksKeepsCharactersWholeAcrossThem) {
+    TempDir dir;
+    // Megabytes of double-byte characters with a blank now and then, at an
+    // odd offset: some character straddles every block end.
+    std::string bytes = "x";
+    const std::string line = "\x93\xFA\x96\x7B\x8C\xEA\xB6\xC5" + std::string(300, 'a') + "\r\n";  // 日本語ｶﾅ
+    std::string sjisRun;
+    for (int i = 0; i < 400; ++i) sjisRun += "\x93\xFA";  // 日
+    while (bytes.size() < (9u << 20)) bytes += sjisRun + " " + line;
+    bytes += "\x93";  // a lead byte that nothing follows
+    writeFileBytes(dir.path() / "big.txt", bytes);
+    EXPECT_EQ(readCp932Text(dir.path() / "big.txt"), cp932ToUtf8(bytes));
+    writeFileBytes(dir.path() / "empty.txt", "");
+    EXPECT_EQ(readCp932Text(dir.path() / "empty.txt"), "");
 }
 
 }  // namespace

@@ -347,6 +347,7 @@ void MainWindow::createCentre() {
     connectFolderPane();
     connectLinkRelations();
     connectSourceCommands();
+    connectSiteReport();
     connectImages();
 
     layout->addWidget(tabs_->listStatusLine());
@@ -427,6 +428,8 @@ void MainWindow::firstShow() {
 }
 
 void MainWindow::buildStartPage() {
+    // The report stays on the tab until a new run takes it away.
+    if (reportShown_) return;
     std::vector<StartPageEntry> saved;
     try {
         saved = readSavedDataEntries(control_->ini());
@@ -644,7 +647,12 @@ void MainWindow::crawlThreadEnded() {
     control_->finish();
 }
 
-void MainWindow::runStarting() { playSound(SoundCue::Starting, control_->settings.startingSound); }
+void MainWindow::runStarting() {
+    reportCurrent_ = false;
+    reportShown_ = false;
+    siteInformation_.reset();
+    playSound(SoundCue::Starting, control_->settings.startingSound);
+}
 
 void MainWindow::runEnding() { playSound(SoundCue::Finishing, control_->settings.finishingSound); }
 
@@ -684,6 +692,7 @@ void MainWindow::runFinished(const RunSummary& summary) {
     changeLog_.merge(control_->changeLog());
     updateSaveCommands();
     buildStartPage();
+    if (!summary.noPage && summary.outcome != RunOutcome::Failed) showSiteReport();
     if (!QApplication::activeWindow()) showNotice(q(runNoticeText(summary.outcome)));
     if (summary.outcome == RunOutcome::Failed) prompter_->message(runFailedText(summary.failure), PromptIcon::Error);
     if (!summary.noPage && !runIsRecheck_) listTab(ListTab::Pages)->setFocus();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/ui/crawl_observer_adapter.h"
 #include "config/sound_choice.h"
 #include "crawl/crawl_control.h"
+#include "reports/site_report.h"
 #include "platform/ui/browser_widget.h"
 #include "sitedata/change_set.h"
 #include "sitedata/site_model.h"
@@ -108,6 +110,11 @@ public:
     void openLinkTo(const std::string& address);
     void showPageProperties(const std::string& address);
     void showPageReport();
+    // "サイトリポート(&R)": the report on the start tab, built again only
+    // when the data changed since.
+    void showSiteReport();
+    void invalidateSiteReport();
+    bool siteReportCurrent() const { return reportCurrent_; }
     SourceView* sourceView() const { return sourceView_; }
     PageReportWindow* pageReportWindow() const;
 
@@ -253,6 +260,10 @@ private:
     void siteListsChanged();
     void connectImages();
     QMenu* startContextMenu(const BrowserContext& context);
+    // main_window_report.cpp
+    QMenu* infoMenu();
+    void connectSiteReport();
+    void writeSiteReport(const std::optional<ReportFacts>& facts);
     // main_window_source.cpp
     void connectSourceCommands();
     SourceView* ensureSourceView();
@@ -305,6 +316,12 @@ private:
     QAction* linkCountAction_ = nullptr;
     QPointer<LinkCountWindow> linkCount_;  // a window of its own, closed with this one
     SourceView* sourceView_ = nullptr;     // made at first use, kept for the run
+    QAction* siteReportAction_ = nullptr;
+    QToolButton* infoButton_ = nullptr;
+    bool reportCurrent_ = false;  // the start tab shows the report of the data as it is
+    bool reportShown_ = false;    // the start tab holds a report, not the start page
+    bool reportRunning_ = false;
+    std::optional<SiteInformation> siteInformation_;  // the report's facts, for the next save
     QPointer<PageReportWindow> pageReport_;
     // Set by Esc: the source being fetched stops at the next block.
     std::shared_ptr<std::atomic<bool>> sourceStop_ = std::make_shared<std::atomic<bool>>(false);

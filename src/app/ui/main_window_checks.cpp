@@ -143,6 +143,7 @@ void MainWindow::backgroundChecksTick() {
 void MainWindow::startLinkCheck(int choice) {
     if (checkWorkRunning() || backgroundChecker_ || control_->crawlRunning() || model_.externalLinks.empty()) return;
     if (!holdRunFolder()) return;
+    invalidateSiteReport();
     const auto kind = choice == 1 ? LinkChoice::Unchecked : choice == 2 ? LinkChoice::Selected : LinkChoice::All;
     const std::vector<std::size_t> chosen = chooseLinks(model_, kind, externalLinkList()->selectedRecords());
     std::vector<std::string> addresses;
@@ -247,6 +248,7 @@ void MainWindow::startRefresh(RefreshList list, int choice) {
     const std::vector<std::size_t> chosen = chooseRefreshEntries(model_, list, kind, view->selectedRecords());
     if ((list == RefreshList::Pages ? model_.pages().empty() : model_.resources().empty())) return;
     if (!holdRunFolder()) return;
+    invalidateSiteReport();
     const FetchSettings fetch =
         makeFetchSettings(control_->settings, readSiteValues(control_->ini(), model_.identity.startAddress),
                           model_.identity.startAddress, false);
@@ -287,6 +289,7 @@ void MainWindow::applyRefresh() {
     startMenu_->setEnabled(true);
     updateSaveCommands();
     crawlStatus_->setStatusLine(QStringLiteral("更新済み"));
+    showSiteReport();
     const bool savedOpen = !model_.identity.temporary && !model_.identity.currentDataName.empty();
     prompter_->ask({refreshReportText(report, savedOpen), refreshReportTitle(list), PromptIcon::Information,
                     PromptButtons::Ok});

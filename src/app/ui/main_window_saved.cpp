@@ -164,6 +164,7 @@ void MainWindow::saveAsCommand() {
         request.folder = u(form.folder());
         LoadingAwarePrompter prompter(*prompter_, *loading_);
         SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
+        ctx.siteInformation = siteInformation_ ? &*siteInformation_ : nullptr;
         SaveAsResult result;
         {
             const ControlsDisabled quiet(controlsDisabledWhileSaving());
@@ -194,6 +195,7 @@ void MainWindow::overwriteCommand() {
     overwriteAction_->setEnabled(false);
     LoadingAwarePrompter prompter(*prompter_, *loading_);
     SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
+    ctx.siteInformation = siteInformation_ ? &*siteInformation_ : nullptr;
     bool saved = false;
     {
         const ControlsDisabled quiet(controlsDisabledWhileSaving());
@@ -266,6 +268,7 @@ bool MainWindow::openSavedData(const std::string& name) {
     options.saveOpenData = [this, &savedFirst] {
         LoadingAwarePrompter prompter(*prompter_, *loading_);
         SaveContext ctx(folder_, model_, changeLog_, prompter, loading_);
+        ctx.siteInformation = siteInformation_ ? &*siteInformation_ : nullptr;
         savedFirst = overwriteSave(ctx);
         return savedFirst;
     };
@@ -320,6 +323,8 @@ bool MainWindow::openSavedData(const std::string& name) {
     updateStopCommand();
     updateSaveCommands();
     buildStartPage();
+    invalidateSiteReport();
+    showSiteReport();
     return true;
 }
 
