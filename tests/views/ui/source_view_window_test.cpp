@@ -88,10 +88,12 @@ private slots:
         QCOMPARE(entries(view->linkList(LinkToList::Resources)),
                  QStringList{QString::fromStdString(test::kViewsHost + "/img/logo.png")});
         QCOMPARE(entries(view->linkList(LinkToList::InPage)), QStringList{QStringLiteral("（なし）")});
-        // The request named a linking page of the site as its referrer.
-        const auto seen = server_->requests();
-        QVERIFY(!seen.empty());
-        QVERIFY(QString::fromStdString(seen.back().value("Referer")).startsWith(QString::fromStdString(test::kViewsHost)));
+        // The request named a linking page of the site as its referrer
+        // (the site report asks the same server for its start address).
+        std::string referrer = "(no request)";
+        for (const auto& seen : server_->requests())
+            if (seen.target == "/sub/b.html") referrer = seen.value("Referer");
+        QVERIFY2(QString::fromStdString(referrer).startsWith(QString::fromStdString(test::kViewsHost)), referrer.c_str());
     }
 
     void aDoubleClickedEntryIsSelectedInTheSource() {
