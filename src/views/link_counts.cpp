@@ -5,6 +5,7 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "common/commatext.h"
 #include "common/linefile.h"
 #include "common/numbers.h"
 #include "url/url_encoding.h"
@@ -35,17 +36,6 @@ void add(LinkCounts& c, linkline::Kind kind) {
         case linkline::Kind::Outer: ++c.outer; break;
         case linkline::Kind::Resource: ++c.resources; break;
     }
-}
-
-std::string csvField(std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "common/commatext.h"
 #include "common/encoding.h"
 #include "common/error.h"
 #include "common/replace_file.h"
@@ -22,17 +23,6 @@ constexpr std::string_view kCrLf = "\r\n";
 void addLine(std::string& out, std::string_view line) {
     out += line;
     out += kCrLf;
-}
-
-std::string csvField(std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace
